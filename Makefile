@@ -1,0 +1,47 @@
+# Top-level driver: CMake for the C++ host and content tools, npm for the interface.
+# Everything builds out of tree under build/.
+
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CPP_DIR := build/cpp
+ASAN_DIR := build/asan
+
+.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench clean
+
+all: deps cpp ui
+
+deps:
+	@scripts/install-deps
+
+$(CPP_DIR)/CMakeCache.txt:
+	cmake -S . -B $(CPP_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+$(ASAN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESSERA_SANITIZE=ON
+
+cpp: $(CPP_DIR)/CMakeCache.txt
+	cmake --build $(CPP_DIR) -j $(JOBS)
+
+asan: $(ASAN_DIR)/CMakeCache.txt
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+ui:
+	npm run --silent build
+
+test: deps
+	$(MAKE) --no-print-directory test-cpp test-asan test-ui
+
+test-cpp: cpp
+	ctest --test-dir $(CPP_DIR) --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+test-ui: ui
+	npx vitest run
+
+bench: deps cpp
+	npx vitest bench --run
+
+clean:
+	rm -rf build
