@@ -9,3 +9,13 @@ export const referenceMessages = {
   rangeOrder: 'Separate ranges must be ordered and must not overlap.',
   unknownChapter: 'Unknown chapter.',
 } as const;
+
+/** Fixed sentences of boot, dispatch, outside links and storage. */
+export const shellMessages = {
+  requestErrorHeading: 'Unable to open this request',
+  openJohn1: 'Open John 1',
+  invalidReadingLink: 'That reading link is not valid.',
+  websiteNotOpened: 'The website could not be opened. Please try again when your browser is available.',
+  preferencesNotSaved: 'Reading preferences could not be saved on this device.',
+  viewNotInBuild: 'This view is not part of this build yet.',
+} as const;
