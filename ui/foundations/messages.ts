@@ -10,6 +10,22 @@ export const referenceMessages = {
   unknownChapter: 'Unknown chapter.',
 } as const;
 
+/** Fixed sentences of the edition registry and the verified loaders. */
+export const dataMessages = {
+  notInstalled: (editionId: string) => `The edition ${editionId} is not installed.`,
+  localDataUnavailable: (editionId: string) =>
+    `The local ${editionId} data could not be loaded. This is an application data error, not a verse omitted by this edition.`,
+  bundleIncomplete: 'The chapter bundle is incomplete.',
+  mappedSegmentMissing: 'A mapped source segment could not be loaded.',
+  greekEditionOldTestament:
+    'This Greek edition covers the New Testament. Choose an English edition for Old Testament reading.',
+  oneTestament:
+    'For a quotation or comparison, choose a passage within one Testament. Chapter navigation and search cover both.',
+  englishSearchOnly:
+    'Text search is available in the four English editions. Use Explore Greek for source-backed word analysis.',
+  cancelled: 'The load was cancelled.',
+} as const;
+
 /** Fixed sentences of boot, dispatch, outside links and storage. */
 export const shellMessages = {
   requestErrorHeading: 'Unable to open this request',
