@@ -1,0 +1,56 @@
+/**
+ * Places in the reading content that later subsystems fill: the connections of the passage and
+ * the reviewed commentary markers and lists. Until one registers, each renders nothing.
+ */
+import type { ComponentChildren } from 'preact';
+import type { Anchor, Range } from '../foundations/references';
+import type { ChapterFile } from './chapterRecord';
+
+/** A reviewed commentary on a verse, as the reader offers it beside a publisher note. */
+export interface ReviewedCommentaryLink {
+  readonly id: string;
+  /** Opens the commentary's study. */
+  readonly open: () => void;
+}
+
+export interface ReadingHookContext {
+  readonly edition: string;
+  readonly passage: readonly Range[];
+}
+
+export interface ReaderHooks {
+  /** The "KP" markers placed after a verse number for the given verses. */
+  commentaryMarkers(anchors: readonly Anchor[], context: ReadingHookContext): ComponentChildren;
+  /** Whether a verse has reviewed commentary (absent verses then get a coverage notice). */
+  hasReviewedCommentary(anchor: Anchor): boolean;
+  /** Reviewed commentaries on a verse, offered from its publisher notes. */
+  reviewedCommentary(anchor: Anchor, context: ReadingHookContext): readonly ReviewedCommentaryLink[];
+  /** The connections of the passage, shown above the first chapter. */
+  connections(context: ReadingHookContext): ComponentChildren;
+  /** The list of reviewed commentary for one chapter. */
+  chapterCommentary(chapter: ChapterFile, context: ReadingHookContext): ComponentChildren;
+}
+
+const none: ReaderHooks = {
+  commentaryMarkers: () => null,
+  hasReviewedCommentary: () => false,
+  reviewedCommentary: () => [],
+  connections: () => null,
+  chapterCommentary: () => null,
+};
+
+let current: ReaderHooks = none;
+
+export function readerHooks(): ReaderHooks {
+  return current;
+}
+
+/** Lets a later subsystem fill one or more places; call before the reader renders. */
+export function registerReaderHooks(hooks: Partial<ReaderHooks>): void {
+  current = { ...current, ...hooks };
+}
+
+/** Restores the empty hooks (tests). */
+export function resetReaderHooks(): void {
+  current = none;
+}
