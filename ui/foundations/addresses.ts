@@ -117,14 +117,19 @@ function decodeFormComponent(text: string): string {
 }
 
 /**
- * Drops every pair whose key is `key`, leaving the other pairs byte for byte as they were: a
- * re-serialisation would change their encoding and so the whole-string identity of the address.
+ * Drops every pair whose key is one of `keys`, leaving the other pairs byte for byte as they were
+ * (a re-serialisation would change their encoding and so the whole-string identity of the
+ * address). A fragment stays; a query left empty goes with its "?".
  */
-function withoutKey(address: string, key: string): string {
+export function withoutKeys(address: string, keys: readonly string[]): string {
+  const hashAt = address.indexOf('#');
+  const fragment = hashAt === -1 ? '' : address.slice(hashAt);
   const { path, query, hasQuery } = splitAddress(address);
   if (!hasQuery) return address;
-  const kept = query.split('&').filter((pair) => decodeFormComponent(pair.split('=')[0] ?? '') !== key);
-  return `${path}?${kept.join('&')}`;
+  const kept = query
+    .split('&')
+    .filter((pair) => pair !== '' && !keys.includes(decodeFormComponent(pair.split('=')[0] ?? '')));
+  return (kept.length ? `${path}?${kept.join('&')}` : path) + fragment;
 }
 
 function queryOf(address: string): URLSearchParams {
@@ -134,7 +139,7 @@ function queryOf(address: string): URLSearchParams {
 /** The reader address a Hebrew explorer may return to, or "" when it is not one. */
 export function readerReturn(address: string | null | undefined): string {
   if (!address) return '';
-  const candidate = withoutKey(address, 'explorer');
+  const candidate = withoutKeys(address, ['explorer']);
   if (!READER_RETURN_SHAPE.test(candidate)) return '';
   const query = queryOf(candidate);
   const translation = query.get('translation') ?? '';
