@@ -220,13 +220,14 @@ describe('publisher notes', () => {
         {
           id: 'MRK.15.note.117',
           anchor: 'MRK.15.27',
+          sourceId: 'fixture',
           type: 'publisher-note',
           body: '15:27 Or fixture rendering',
           original: '15:27 Or fixture rendering',
         },
       ],
       blocks: [{ marker: 'p', role: 'scripture', sourceId: '', runs: [{ noteId: 'MRK.15.note.117', anchor: 'MRK.15.27' }] }],
-    };
+    } satisfies ChapterFile;
     const root = show(markNote, { noteBodies: bodies });
     expect(root.querySelector('.note-entry summary')!.textContent).toBe('15:27 · Publisher note · Translation wording');
     act(() => root.querySelector<HTMLButtonElement>('.note-marker')!.click());

@@ -11,6 +11,7 @@ export const readerMessages = {
   menu: 'Menu',
   primaryNavigation: 'Primary',
   footerSourceInformation: 'Source information',
+  footerNavigation: 'Library and sources',
   loading: (edition: string) => `Loading ${edition} Scripture`,
   imprintPublisher: 'Kestrel Press',
   imprintLine: 'Tessera is published by Kestrel Press for offline study of Scripture and its sources.',
@@ -69,7 +70,6 @@ export const readerMessages = {
   previousChapterLink: '← Previous chapter',
   nextChapterLink: 'Next chapter →',
   chapterNavigation: 'Chapter navigation',
-  preferencesNotSaved: 'Reading preferences could not be saved on this device.',
 
   // Selection row and verse picker
   createStudyPacket: 'Create study packet',

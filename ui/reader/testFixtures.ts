@@ -2,7 +2,7 @@
  * Small authored chapter records for the reader's tests. The wording is invented; only the
  * structure (absent, relocated, joined, bracketed verses, notes, headings) follows the format.
  */
-import type { Block, ChapterFile, CoverageEntry, Note, Placement, Run, Segment } from './chapterRecord';
+import type { Block, ChapterFile, CoverageEntry, MappingType, Note, Placement, Run, Segment, TextState } from './chapterRecord';
 import { chapterRange, expandRange } from '../foundations/references';
 
 interface VerseSpec {
@@ -10,7 +10,7 @@ interface VerseSpec {
   label?: string;
   /** Canonical verses the source verse carries; defaults to [its own anchor]. */
   anchors?: string[];
-  mappingType?: string;
+  mappingType?: MappingType;
   /** Source reference; defaults to the anchor. */
   sourceRef?: string;
   noteId?: string;
@@ -23,6 +23,7 @@ export function segment(anchor: string, spec: VerseSpec = {}): Segment {
   return {
     id: sourceRef,
     sourceRef,
+    sourceId: `fixture:${sourceRef}`,
     sourceLabel: spec.label ?? anchor.split('.')[2]!,
     anchors: spec.anchors ?? [anchor],
     mappingType: spec.mappingType ?? 'exact',
@@ -39,12 +40,12 @@ export function verseRuns(seg: Segment, anchor = seg.anchors[0]!): Run[] {
   return runs;
 }
 
-export function placement(seg: Segment, mappingType = seg.mappingType): Placement {
+export function placement(seg: Segment, mappingType: MappingType = seg.mappingType): Placement {
   const [book, chapter] = seg.sourceRef.split('.');
   return { book: book!, chapter: Number(chapter), segmentId: seg.id, sourceRef: seg.sourceRef, mappingType };
 }
 
-export function coverage(anchor: string, textState: string, placements: Placement[], notes: string[] = []): CoverageEntry {
+export function coverage(anchor: string, textState: TextState, placements: Placement[], notes: string[] = []): CoverageEntry {
   return { anchor, dataState: 'available', textState, publisherNoteIds: notes, placements, evidence: EXACT_EVIDENCE };
 }
 
@@ -54,6 +55,7 @@ export function note(id: string, anchor: string, body: string): Note {
   return {
     id,
     anchor,
+    sourceId: `fixture:${id}`,
     type: 'publisher-note',
     marker: 'f',
     body,
