@@ -6,9 +6,12 @@ import {
   greekResearchVerseAddress,
   greekWordAddress,
   hebrewExplorerAddress,
+  libraryAddress,
   readerAddress,
   readerReturn,
+  searchAddress,
   sourceReaderAddress,
+  sourcesAddress,
   studyAddress,
 } from './addresses';
 import { parseRangeList } from './references';
@@ -110,5 +113,20 @@ describe('Greek research return and verse address', () => {
     ['JHN 1:1', 'https://evil.example/greek', '/greek?verse=JHN+1%3A1&from=%2Fgreek'],
   ])('verse %s from %s', (reference, from, expected) => {
     expect(greekResearchVerseAddress(reference, from)).toBe(expected);
+  });
+});
+
+describe('search, sources and library addresses', () => {
+  it.each([
+    [searchAddress({ q: 'grace', translation: 'BSB' }), '/search?q=grace&translation=BSB'],
+    [searchAddress({ q: '"the son of"', translation: 'YLT', book: 'NT', page: 1 }), '/search?q=%22the+son+of%22&book=NT&page=1&translation=YLT'],
+    [searchAddress({ q: 'love', translation: 'BSB', book: '', page: 3 }), '/search?q=love&page=3&translation=BSB'],
+    [sourcesAddress('TR-BOYD'), '/about/sources?translation=TR-BOYD'],
+    [
+      libraryAddress('packets', [['passage', 'JHN.3.16-JHN.3.18;ROM.5.8'], ['packetEdition', 'BSB']]),
+      '/library?view=packets&passage=JHN.3.16-JHN.3.18%3BROM.5.8&packetEdition=BSB',
+    ],
+  ])('%s', (built, expected) => {
+    expect(built).toBe(expected);
   });
 });

@@ -96,6 +96,33 @@ export function sourceReaderAddress(target: SourceReaderTarget): string {
   return withQuery(`/read/${target.book}/${target.chapter ?? 1}`, pairs);
 }
 
+export interface SearchTarget {
+  q: string;
+  translation: string;
+  /** Empty or absent for all books, `OT`, `NT`, or a book code. */
+  book?: string | undefined;
+  page?: number | undefined;
+}
+
+/** The Scripture search address, keys in the order q, book, page, translation. */
+export function searchAddress(target: SearchTarget): string {
+  const pairs: [string, string][] = [['q', target.q]];
+  if (target.book) pairs.push(['book', target.book]);
+  if (target.page !== undefined) pairs.push(['page', String(target.page)]);
+  pairs.push(['translation', target.translation]);
+  return withQuery('/search', pairs);
+}
+
+/** The Sources & Editions page, keeping the current edition. */
+export function sourcesAddress(edition: string = DEFAULT_EDITION): string {
+  return withQuery('/about/sources', [['translation', edition]]);
+}
+
+/** A library collection: `/library?view=<view>` and the collection's own keys in the given order. */
+export function libraryAddress(view: string, pairs: readonly (readonly [string, string])[] = []): string {
+  return withQuery('/library', [['view', view], ...pairs]);
+}
+
 const READER_RETURN_SHAPE = /^\/read\/[A-Z0-9]+\/\d+\?/;
 const HEBREW_PANEL_EDITIONS = new Set(['BSB', 'BLB', 'MSB', 'YLT', 'LXX2012', 'CVUL']);
 
