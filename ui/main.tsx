@@ -1,0 +1,19 @@
+/**
+ * The application entry: the only module that knows every view. Each subsystem hands its views to
+ * the shell here; a view not handed in is drawn as a placeholder.
+ */
+import './foundations/theme.css';
+import { boot } from './foundations/boot';
+import { dataMessages } from './foundations/messages';
+import { findEdition } from './foundations/releases';
+
+boot({
+  editions: {
+    notInstalled: (editionId) => (findEdition(editionId) ? undefined : dataMessages.notInstalled(editionId)),
+  },
+  views: {
+    // readerShell: ReaderShell,
+    // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
+    // library: LibraryWorkspace, updatePanel: UpdatePanel, studyArticleProvider: StudyArticleProvider,
+  },
+});
