@@ -35,3 +35,9 @@ export const shellMessages = {
   preferencesNotSaved: 'Reading preferences could not be saved on this device.',
   viewNotInBuild: 'This view is not part of this build yet.',
 } as const;
+
+/** The publisher's imprint block, shared by every frame that shows it. */
+export const imprintMessages = {
+  publisher: 'Kestrel Press',
+  line: 'Tessera is published by Kestrel Press for offline study of Scripture and its sources.',
+} as const;
