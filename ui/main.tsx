@@ -6,12 +6,14 @@ import './foundations/theme.css';
 import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
+import { SourcesPage } from './foundations/sources/SourcesPage';
 
 boot({
   editions: {
     notInstalled: (editionId) => (findEdition(editionId) ? undefined : dataMessages.notInstalled(editionId)),
   },
   views: {
+    routeViews: { sources: SourcesPage },
     // readerShell: ReaderShell,
     // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
     // library: LibraryWorkspace, updatePanel: UpdatePanel, studyArticleProvider: StudyArticleProvider,
