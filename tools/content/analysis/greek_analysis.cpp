@@ -1,0 +1,455 @@
+#include "greek_analysis.hpp"
+
+#include "canon.hpp"
+#include "greek_text.hpp"
+#include "json_out.hpp"
+#include "release_files.hpp"
+#include "text_fabric.hpp"
+
+#include <rapidjson/document.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tessera::content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+icu::UnicodeString utf16(std::string_view utf8) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+bool is_elision_mark(UChar32 c) { return c == 0x2019 || c == 0x02BC || c == 0x1FBD || c == 0x0027; }
+
+bool parse_positive(std::string_view text, int& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end && out >= 1;
+}
+
+struct VerseKey {
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+  auto operator<=>(const VerseKey&) const = default;
+};
+
+// BOOK.C.V → canonical position; throws on an unknown book or malformed reference.
+VerseKey verse_key(std::string_view ref) {
+  const auto first = ref.find('.');
+  const auto second = first == std::string_view::npos ? first : ref.find('.', first + 1);
+  VerseKey key;
+  const Book* book = first == std::string_view::npos ? nullptr : Canon::get().find(ref.substr(0, first));
+  if (!book || second == std::string_view::npos || !parse_positive(ref.substr(first + 1, second - first - 1), key.chapter) ||
+      !parse_positive(ref.substr(second + 1), key.verse)) {
+    throw std::runtime_error("malformed verse reference \"" + std::string(ref) + "\"");
+  }
+  key.book = book->order;
+  return key;
+}
+
+}  // namespace
+
+std::vector<EditionChapter> read_edition_chapters(const fs::path& release_dir) {
+  std::vector<EditionChapter> chapters;
+  for (const Book& book : Canon::get().books()) {
+    const fs::path dir = release_dir / book.code;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<int> numbers;
+    for (const auto& item : fs::directory_iterator(dir)) {
+      const std::string name = item.path().filename().string();
+      int number = 0;
+      if (item.path().extension() == ".json" && parse_positive(item.path().stem().string(), number) &&
+          name == std::to_string(number) + ".json") {
+        numbers.push_back(number);
+      }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+      const fs::path file = dir / (std::to_string(number) + ".json");
+      const std::string bytes = read_file(file);
+      rapidjson::Document doc;
+      doc.Parse(bytes.data(), bytes.size());
+      auto fail = [&](const std::string& why) { throw std::runtime_error(file.string() + ": " + why); };
+      if (doc.HasParseError() || !doc.IsObject()) fail("not a JSON object");
+      if (!doc.HasMember("segments") || !doc["segments"].IsArray()) fail("no segments list");
+      EditionChapter chapter{book.code, number, {}};
+      for (const auto& segment : doc["segments"].GetArray()) {
+        if (!segment.IsObject() || !segment.HasMember("text") || !segment["text"].IsString() ||
+            !segment.HasMember("anchors") || !segment["anchors"].IsArray()) {
+          fail("malformed segment");
+        }
+        EditionSegment out;
+        const char* ref_field = segment.HasMember("sourceRef") && segment["sourceRef"].IsString() ? "sourceRef" : "id";
+        if (!segment.HasMember(ref_field) || !segment[ref_field].IsString()) fail("segment without sourceRef");
+        out.source_ref = segment[ref_field].GetString();
+        out.text = std::string(segment["text"].GetString(), segment["text"].GetStringLength());
+        for (const auto& anchor : segment["anchors"].GetArray()) {
+          if (!anchor.IsString()) fail("malformed anchor");
+          out.anchors.emplace_back(anchor.GetString());
+        }
+        chapter.segments.push_back(std::move(out));
+      }
+      chapters.push_back(std::move(chapter));
+    }
+  }
+  return chapters;
+}
+
+GreekAnalysisSource read_nestle_text_fabric(const fs::path& dir) {
+  GreekAnalysisSource source;
+  std::map<std::string, TextFabricFeature> features;
+  std::string version;
+  for (const char* name : {"otype", "ref", "unicode", "lemma", "morph", "strong", "gloss"}) {
+    const fs::path file = dir / (std::string(name) + ".tf");
+    const std::string bytes = read_file(file);
+    TextFabricFeature feature = TextFabricFeature::parse(bytes, file.filename().string());
+    if (version.empty() && feature.header().count("version")) version = feature.header().at("version");
+    source.artifacts.push_back({std::string(name) + ".tf", sha256_hex(bytes)});
+    features.emplace(name, std::move(feature));
+  }
+  source.feature_folder = version.empty() ? "tf/" : "tf/" + version + "/";
+  for (auto& artifact : source.artifacts) artifact.path = source.feature_folder + artifact.path;
+
+  const auto types = text_fabric_object_types(features.at("otype"));
+  const auto words = types.find("w");
+  if (words == types.end()) throw std::runtime_error("otype.tf: no word nodes");
+  const auto& ref = features.at("ref");
+  const auto& unicode = features.at("unicode");
+  const auto& lemma = features.at("lemma");
+  const auto& morph = features.at("morph");
+  const auto& strong = features.at("strong");
+  const auto& gloss = features.at("gloss");
+  source.words.reserve(static_cast<size_t>(words->second.last - words->second.first + 1));
+  for (int node = words->second.first; node <= words->second.last; ++node) {
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error("nestle1904-tf: word node " + std::to_string(node) + ": " + why);
+    };
+    // "MAT 1:1!1"
+    const std::string_view r = ref.value(node);
+    const auto space = r.find(' ');
+    const auto colon = r.find(':');
+    const auto bang = r.find('!');
+    SourceWord word;
+    word.node = node;
+    int chapter = 0;
+    int verse = 0;
+    if (space == std::string_view::npos || colon == std::string_view::npos || bang == std::string_view::npos ||
+        !(space < colon && colon < bang) || !parse_positive(r.substr(space + 1, colon - space - 1), chapter) ||
+        !parse_positive(r.substr(colon + 1, bang - colon - 1), verse) || !parse_positive(r.substr(bang + 1), word.number)) {
+      fail("malformed ref \"" + std::string(r) + "\"");
+    }
+    word.verse = std::string(r.substr(0, space)) + "." + std::to_string(chapter) + "." + std::to_string(verse);
+    if (!unicode.find(node) || !lemma.find(node) || !morph.find(node) || !strong.find(node)) fail("missing feature value");
+    word.source_text = std::string(unicode.value(node));
+    word.lemma = std::string(lemma.value(node));
+    word.morph = std::string(morph.value(node));
+    word.strongs = std::string(strong.value(node));
+    int strongs_number = 0;
+    if (!parse_positive(word.strongs, strongs_number)) fail("Strong's number \"" + word.strongs + "\"");
+    if (const std::string* g = gloss.find(node); g && !g->empty()) word.gloss = *g;
+    source.words.push_back(std::move(word));
+  }
+  return source;
+}
+
+std::string strip_word_punctuation(std::string_view source_text) {
+  const icu::UnicodeString text = utf16(source_text);
+  int32_t start = 0;
+  while (start < text.length() && !is_word_char(static_cast<char32_t>(text.char32At(start)))) {
+    start = text.moveIndex32(start, 1);
+  }
+  int32_t end = text.length();
+  while (end > start) {
+    const int32_t previous = text.moveIndex32(end, -1);
+    const UChar32 c = text.char32At(previous);
+    if (is_word_char(static_cast<char32_t>(c)) || is_elision_mark(c)) break;
+    end = previous;
+  }
+  return utf8(text.tempSubStringBetween(start, end));
+}
+
+std::optional<std::vector<AlignedWord>> align_words(std::string_view text, const std::vector<std::string>& source_texts) {
+  const icu::UnicodeString verse = utf16(text);
+  const int32_t length = verse.length();
+  auto skip_between = [&](int32_t pos) {
+    while (pos < length && !is_word_char(static_cast<char32_t>(verse.char32At(pos)))) pos = verse.moveIndex32(pos, 1);
+    return pos;
+  };
+  std::vector<AlignedWord> aligned;
+  aligned.reserve(source_texts.size());
+  int32_t pos = 0;
+  for (const std::string& source_text : source_texts) {
+    const std::string surface = strip_word_punctuation(source_text);
+    const icu::UnicodeString word = utf16(surface);
+    if (word.isEmpty()) return std::nullopt;
+    pos = skip_between(pos);
+    const int32_t end = pos + word.length();
+    if (end > length || verse.compare(pos, word.length(), word) != 0) return std::nullopt;
+    if (end < length && is_word_char(static_cast<char32_t>(verse.char32At(end)))) return std::nullopt;
+    aligned.push_back({surface, pos, end});
+    pos = end;
+  }
+  if (skip_between(pos) != length) return std::nullopt;
+  return aligned;
+}
+
+std::string greek_analysis_coverage_json(const GreekAnalysisCoverage& coverage) {
+  CompactJson json;
+  json.begin_object()
+      .field("sourceRows", coverage.source_rows)
+      .field("matchedVerses", coverage.matched_verses)
+      .field("glossMatchedVerses", coverage.gloss_matched_verses)
+      .field("glossUnavailableVerses", coverage.gloss_unavailable_verses)
+      .key("excludedSourceRefs")
+      .strings(coverage.excluded_source_refs)
+      .field("tokens", coverage.tokens)
+      .field("lemmas", coverage.lemmas)
+      .field("lexiconEntries", coverage.lexicon_entries)
+      .end_object();
+  std::string text = json.text();
+  text.pop_back();
+  return text;
+}
+
+namespace {
+
+struct Hit {
+  VerseKey verse;
+  int number = 0;
+  std::string token_id;
+  const std::string* source_ref = nullptr;
+  const std::string* anchor = nullptr;
+  std::string surface;
+  const std::string* text = nullptr;
+};
+
+struct Lemma {
+  std::string spelling;  // as the first token spells it
+  std::vector<Hit> hits;
+};
+
+void write_token(CompactJson& json, const std::string& id, const AlignedWord& aligned, const SourceWord& word,
+                 const std::string& lemma_id, const std::string& feature_folder) {
+  const std::string node = std::to_string(word.node);
+  json.begin_object()
+      .field("id", id)
+      .field("surface", aligned.surface)
+      .field("start", aligned.start)
+      .field("end", aligned.end)
+      .field("sourceText", word.source_text)
+      .field("sourceId", feature_folder + "unicode.tf#node=" + node)
+      .field("lemma", word.lemma)
+      .field("lemmaId", lemma_id)
+      .field("functional", word.morph)
+      .field("form", word.morph)
+      .field("strongs", word.strongs)
+      .key("gloss")
+      .str_or_null(word.gloss)
+      .field("glossSourceId", feature_folder + "gloss.tf#node=" + node)
+      .end_object();
+}
+
+void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& source,
+                    const std::vector<SourceArtifact>& lexicon_artifacts, const GreekAnalysisResult& result) {
+  PrettyJson json(2);
+  json.begin_object()
+      .field("releaseId", kGreekAnalysisReleaseId)
+      .field("editionId", "N1904")
+      .field("textReleaseId", kN1904ReleaseId)
+      .field("morphology",
+             "Morphology tags of the Text-Fabric edition of Nestle 1904 (feature morph), the tag set of Ulrik "
+             "Sandborg-Petersen's Nestle 1904 morphology. The source gives one tag per word; it is stored as both "
+             "the functional and the form tag.")
+      .field("glosses",
+             "Contextual English glosses of the Berean Interlinear as carried by the Text-Fabric edition (feature "
+             "gloss). A word whose source row has no gloss has a null gloss; glossSourceId still names the row read.")
+      .field("lexicon",
+             "Strong's Greek dictionary (James Strong, 1890) in the XML edition prepared by Ulrik Sandborg-Petersen "
+             "(strongsgreek.xml): one file per entry, the entry element kept verbatim beside a flattened text.")
+      .field("matching",
+             "For every verse of the stored N1904 text, the source words of the same verse reference are looked up "
+             "in source order and must stand in the verse text exactly as the source spells them (punctuation "
+             "around a word excepted), with nothing but non-letters between them. A verse where this fails is "
+             "marked unavailable and carries no words; no alignment is guessed. sourceId and glossSourceId give "
+             "the word node, which addresses the same word in every feature file.")
+      .field("scope",
+             "The New Testament as printed in the N1904 edition. Source verses without an N1904 segment are "
+             "excluded and listed in coverage.excludedSourceRefs.")
+      .field("review",
+             "Built mechanically by tessera-content from the files listed in artifacts. Individual words were not "
+             "reviewed by an editor; unavailable verses are listed in unavailableSourceRefs.")
+      .key("sourceUrls")
+      .strings({"https://github.com/ETCBC/nestle1904/tree/8b80772/tf/0.4.1",
+                "https://github.com/morphgnt/strongs-dictionary-xml/blob/dd6758b/strongsgreek.xml"})
+      .key("artifacts")
+      .begin_array();
+  for (const auto* list : {&source.artifacts, &lexicon_artifacts}) {
+    for (const auto& artifact : *list) json.begin_object().field("path", artifact.path).field("sha256", artifact.sha256).end_object();
+  }
+  json.end_array()
+      .key("coverage")
+      .begin_object()
+      .field("sourceRows", result.coverage.source_rows)
+      .field("matchedVerses", result.coverage.matched_verses)
+      .field("glossMatchedVerses", result.coverage.gloss_matched_verses)
+      .field("glossUnavailableVerses", result.coverage.gloss_unavailable_verses)
+      .key("excludedSourceRefs")
+      .strings(result.coverage.excluded_source_refs)
+      .field("tokens", result.coverage.tokens)
+      .field("lemmas", result.coverage.lemmas)
+      .field("lexiconEntries", result.coverage.lexicon_entries)
+      .end_object()
+      .key("unavailableSourceRefs")
+      .strings(result.unavailable_source_refs)
+      .end_object();
+  write_file(release_dir / "manifest.json", json.text());
+}
+
+}  // namespace
+
+GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edition, const GreekAnalysisSource& source,
+                                         const std::vector<StrongsGreekEntry>& lexicon,
+                                         const std::vector<SourceArtifact>& lexicon_artifacts,
+                                         const fs::path& release_dir) {
+  GreekAnalysisResult result;
+  result.coverage.source_rows = static_cast<long long>(source.words.size());
+
+  std::unordered_map<std::string, std::vector<const SourceWord*>> by_verse;
+  std::vector<std::string> verse_order;
+  for (const SourceWord& word : source.words) {
+    auto [it, inserted] = by_verse.try_emplace(word.verse);
+    if (inserted) verse_order.push_back(word.verse);
+    if (word.number != static_cast<int>(it->second.size()) + 1) {
+      throw std::runtime_error("nestle1904-tf: words of " + word.verse + " are not numbered 1, 2, 3, …");
+    }
+    it->second.push_back(&word);
+  }
+
+  std::unordered_set<std::string> segment_refs;
+  for (const auto& chapter : edition) {
+    for (const auto& segment : chapter.segments) {
+      if (!segment_refs.insert(segment.source_ref).second) {
+        throw std::runtime_error("N1904 segment " + segment.source_ref + " appears twice");
+      }
+    }
+  }
+  for (const auto& verse : verse_order) {
+    if (!segment_refs.count(verse)) result.coverage.excluded_source_refs.push_back(verse);
+  }
+
+  std::map<std::string, Lemma> lemmas;  // by lemma id
+  std::unordered_map<std::string, std::string> lemma_ids;  // lemma spelling → id
+  for (const auto& chapter : edition) {
+    CompactJson json;
+    json.begin_object()
+        .field("editionId", "N1904")
+        .field("releaseId", kGreekAnalysisReleaseId)
+        .field("textReleaseId", kN1904ReleaseId)
+        .field("book", chapter.book)
+        .field("chapter", chapter.chapter)
+        .key("segments")
+        .begin_array();
+    for (const auto& segment : chapter.segments) {
+      ++result.segments;
+      const auto words = by_verse.find(segment.source_ref);
+      std::optional<std::vector<AlignedWord>> aligned;
+      if (words != by_verse.end()) {
+        std::vector<std::string> texts;
+        texts.reserve(words->second.size());
+        for (const SourceWord* word : words->second) texts.push_back(word->source_text);
+        aligned = align_words(segment.text, texts);
+      }
+      json.begin_object().field("sourceRef", segment.source_ref).key("anchors").strings(segment.anchors).field("text", segment.text);
+      if (!aligned) {
+        result.unavailable_source_refs.push_back(segment.source_ref);
+        json.field("status", "unavailable").field("reason", kUnavailableAnalysisReason).key("tokens").begin_array().end_array().end_object();
+        continue;
+      }
+      ++result.coverage.matched_verses;
+      json.field("status", "available").key("tokens").begin_array();
+      const VerseKey verse = verse_key(segment.source_ref);
+      const std::string& anchor = segment.anchors.empty() ? segment.source_ref : segment.anchors.front();
+      bool any_gloss = false;
+      for (size_t i = 0; i < aligned->size(); ++i) {
+        const SourceWord& word = *words->second[i];
+        const AlignedWord& at = (*aligned)[i];
+        auto [known, fresh] = lemma_ids.try_emplace(word.lemma);
+        if (fresh) known->second = greek_lemma_id(word.lemma);
+        const std::string& lemma_id = known->second;
+        const std::string token_id = segment.source_ref + "!" + std::to_string(word.number);
+        write_token(json, token_id, at, word, lemma_id, source.feature_folder);
+        any_gloss = any_gloss || word.gloss.has_value();
+        ++result.coverage.tokens;
+        Lemma& lemma = lemmas[lemma_id];
+        if (lemma.hits.empty()) lemma.spelling = word.lemma;
+        lemma.hits.push_back({verse, word.number, token_id, &segment.source_ref, &anchor, at.surface, &segment.text});
+      }
+      json.end_array().end_object();
+      ++(any_gloss ? result.coverage.gloss_matched_verses : result.coverage.gloss_unavailable_verses);
+    }
+    json.end_array().end_object();
+    write_file(release_dir / chapter.book / (std::to_string(chapter.chapter) + ".json"), json.text());
+    ++result.chapters;
+  }
+
+  for (auto& [lemma_id, lemma] : lemmas) {
+    std::stable_sort(lemma.hits.begin(), lemma.hits.end(), [](const Hit& a, const Hit& b) {
+      return std::tie(a.verse, a.number) < std::tie(b.verse, b.number);
+    });
+    CompactJson json;
+    json.begin_object()
+        .field("lemma", lemma.spelling)
+        .field("lemmaId", lemma_id)
+        .field("releaseId", kGreekAnalysisReleaseId)
+        .key("hits")
+        .begin_array();
+    for (const Hit& hit : lemma.hits) {
+      json.begin_object()
+          .field("tokenId", hit.token_id)
+          .field("sourceRef", *hit.source_ref)
+          .field("anchor", *hit.anchor)
+          .field("surface", hit.surface)
+          .field("text", *hit.text)
+          .end_object();
+    }
+    json.end_array().end_object();
+    write_file(release_dir / "lemmas" / (lemma_id + ".json"), json.text());
+  }
+  result.coverage.lemmas = static_cast<long long>(lemmas.size());
+
+  for (const StrongsGreekEntry& entry : lexicon) {
+    CompactJson json;
+    json.begin_object()
+        .field("id", strongs_greek_id(entry.number))
+        .field("headword", entry.headword)
+        .field("text", entry.text)
+        .field("originalXml", entry.original_xml)
+        .field("sourceId", strongs_greek_source_id(entry.number))
+        .end_object();
+    write_file(release_dir / "lexicon" / (strongs_greek_id(entry.number) + ".json"), json.text());
+  }
+  result.coverage.lexicon_entries = static_cast<long long>(lexicon.size());
+
+  write_manifest(release_dir, source, lexicon_artifacts, result);
+  return result;
+}
+
+}  // namespace tessera::content

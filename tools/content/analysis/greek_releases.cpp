@@ -1,0 +1,139 @@
+#include "greek_releases.hpp"
+
+#include "../lexicons/abbott_smith.hpp"
+#include "../lexicons/dodson.hpp"
+#include "greek_analysis.hpp"
+#include "release_files.hpp"
+#include "strongs_greek.hpp"
+
+namespace tessera::content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has_files(const fs::path& dir, std::initializer_list<const char*> names) {
+  std::error_code ec;
+  for (const char* name : names) {
+    if (!fs::is_regular_file(dir / name, ec)) return false;
+  }
+  return true;
+}
+
+std::string missing(const std::string& what, const fs::path& dir) {
+  return what + ": skipped, no source at " + dir.string();
+}
+
+void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& report) {
+  const fs::path tf = options.sources_dir / "nestle1904-tf";
+  const fs::path strongs = options.sources_dir / "strongs-greek";
+  const fs::path edition = options.tree_dir / "corpus" / std::string(kN1904ReleaseId);
+  const std::string name = "analysis " + std::string(kGreekAnalysisReleaseId);
+  std::error_code ec;
+  if (!has_files(tf, {"otype.tf", "ref.tf", "unicode.tf", "lemma.tf", "morph.tf", "strong.tf", "gloss.tf"})) {
+    report.lines.push_back(missing(name, tf));
+    return;
+  }
+  if (!has_files(strongs, {"strongsgreek.xml"})) {
+    report.lines.push_back(missing(name, strongs));
+    return;
+  }
+  if (!fs::is_directory(edition, ec)) {
+    report.lines.push_back(name + ": skipped, the N1904 edition is not in the tree at " + edition.string());
+    return;
+  }
+  const GreekAnalysisSource source = read_nestle_text_fabric(tf);
+  const std::string lexicon_xml = read_file(strongs / "strongsgreek.xml");
+  const std::vector<SourceArtifact> lexicon_artifacts{{"strongsgreek.xml", sha256_hex(lexicon_xml)}};
+  const fs::path out = options.tree_dir / "analysis" / std::string(kGreekAnalysisReleaseId);
+  fs::remove_all(out);
+  const GreekAnalysisResult result =
+      write_greek_analysis(read_edition_chapters(edition), source, parse_strongs_greek(lexicon_xml), lexicon_artifacts, out);
+
+  GreekReleasePin pin;
+  pin.release_id = std::string(kGreekAnalysisReleaseId);
+  pin.family = "analysis";
+  pin.kind = "greek-analysis";
+  pin.path = "/analysis/" + pin.release_id + "/";
+  pin.from_fixtures = options.fixtures;
+  pin.inventory = {{"chapters", result.chapters},
+                   {"segments", result.segments},
+                   {"unavailableSegments", static_cast<std::int64_t>(result.unavailable_source_refs.size())},
+                   {"tokens", result.coverage.tokens},
+                   {"lemmas", result.coverage.lemmas},
+                   {"lexiconEntries", result.coverage.lexicon_entries}};
+  pin.descriptor_json = "{\"releaseId\":\"" + pin.release_id + "\",\"textReleaseId\":\"" + std::string(kN1904ReleaseId) +
+                        "\",\"editionId\":\"N1904\",\"coverage\":" + greek_analysis_coverage_json(result.coverage) + "}";
+  report.pins.push_back(std::move(pin));
+
+  std::string line = name + ": " + std::to_string(result.chapters) + " chapters, " + std::to_string(result.segments) +
+                     " segments (" + std::to_string(result.coverage.matched_verses) + " analysed, " +
+                     std::to_string(result.unavailable_source_refs.size()) + " unavailable), " +
+                     std::to_string(result.coverage.tokens) + " tokens of " + std::to_string(result.coverage.source_rows) +
+                     " source words, " + std::to_string(result.coverage.lemmas) + " lemmas, " +
+                     std::to_string(result.coverage.lexicon_entries) + " Strong's entries";
+  report.lines.push_back(line);
+}
+
+void build_dodson(const GreekReleasesOptions& options, GreekReleasesReport& report) {
+  const fs::path dir = options.sources_dir / "dodson";
+  const std::string name = "lexicon " + std::string(kDodsonReleaseId);
+  if (!has_files(dir, {"dodson.xml"})) {
+    report.lines.push_back(missing(name, dir));
+    return;
+  }
+  const std::string xml = read_file(dir / "dodson.xml");
+  std::vector<SourceArtifact> artifacts{{"dodson.xml", sha256_hex(xml)}};
+  const fs::path out = options.tree_dir / "lexical" / std::string(kDodsonReleaseId);
+  fs::remove_all(out);
+  const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out);
+
+  GreekReleasePin pin;
+  pin.release_id = std::string(kDodsonReleaseId);
+  pin.family = "lexical";
+  pin.kind = "greek-lexicon";
+  pin.path = "/lexical/" + pin.release_id + "/";
+  pin.from_fixtures = options.fixtures;
+  pin.inventory = {{"keys", result.keys}, {"entries", result.entries}, {"links", result.links}, {"aliases", result.aliases}};
+  report.pins.push_back(std::move(pin));
+  report.lines.push_back(name + ": " + std::to_string(result.entries) + " entries under " + std::to_string(result.keys) +
+                         " keys, no word-study links");
+}
+
+void build_abbott_smith(const GreekReleasesOptions& options, GreekReleasesReport& report) {
+  const fs::path dir = options.sources_dir / "abbott-smith";
+  const std::string name = "lexicon " + std::string(kAbbottSmithReleaseId);
+  if (!has_files(dir, {"abbottsmithstrongs.xml"})) {
+    report.lines.push_back(missing(name, dir));
+    return;
+  }
+  const std::string xml = read_file(dir / "abbottsmithstrongs.xml");
+  std::vector<SourceArtifact> artifacts{{"abbottsmithstrongs.xml", sha256_hex(xml)}};
+  const fs::path out = options.tree_dir / "lexical" / std::string(kAbbottSmithReleaseId);
+  fs::remove_all(out);
+  const AbbottSmithResult result = write_abbott_smith(parse_abbott_smith(xml), artifacts, out);
+
+  GreekReleasePin pin;
+  pin.release_id = std::string(kAbbottSmithReleaseId);
+  pin.family = "lexical";
+  pin.kind = "greek-lexicon";
+  pin.path = "/lexical/" + pin.release_id + "/";
+  pin.from_fixtures = options.fixtures;
+  pin.inventory = {{"entries", result.entries}, {"keys", result.keys}, {"references", result.references}, {"shards", result.shards}};
+  report.pins.push_back(std::move(pin));
+  report.lines.push_back(name + ": " + std::to_string(result.entries) + " entries in " + std::to_string(result.shards) +
+                         " shards, " + std::to_string(result.keys) + " keys, " + std::to_string(result.references) +
+                         " references, " + std::to_string(result.differences) + " entries noted for review");
+}
+
+}  // namespace
+
+GreekReleasesReport build_greek_releases(const GreekReleasesOptions& options) {
+  GreekReleasesReport report;
+  build_analysis(options, report);
+  build_dodson(options, report);
+  build_abbott_smith(options, report);
+  return report;
+}
+
+}  // namespace tessera::content
