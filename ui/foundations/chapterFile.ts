@@ -168,17 +168,25 @@ export function withOldTestamentPlacements(file: unknown, expected: ChapterExpec
   const { coverage, segments } = file;
   if (file.releaseId !== expected.releaseId) return file;
   if (!Array.isArray(coverage) || !Array.isArray(segments) || coverage.length !== segments.length) return file;
+  // Index the segments by the anchors they carry: a long psalm would otherwise cost verses × segments.
+  const carriers = new Map<unknown, Json[]>();
+  for (const segment of segments as unknown[]) {
+    if (!isObject(segment) || !isStringList(segment.anchors)) continue;
+    for (const anchor of new Set(segment.anchors)) {
+      const list = carriers.get(anchor);
+      if (list) list.push(segment);
+      else carriers.set(anchor, [segment]);
+    }
+  }
   const derived = coverage.map((entry: unknown) => {
     if (!isObject(entry)) return entry;
-    const placements = segments
-      .filter((segment: unknown) => isObject(segment) && isStringList(segment.anchors) && segment.anchors.includes(entry.anchor as string))
-      .map((segment: Json) => ({
-        book: expected.book,
-        chapter: expected.chapter,
-        segmentId: segment.id,
-        sourceRef: typeof segment.sourceRef === 'string' ? segment.sourceRef : segment.id,
-        mappingType: segment.mappingType,
-      }));
+    const placements = (carriers.get(entry.anchor) ?? []).map((segment) => ({
+      book: expected.book,
+      chapter: expected.chapter,
+      segmentId: segment.id,
+      sourceRef: typeof segment.sourceRef === 'string' ? segment.sourceRef : segment.id,
+      mappingType: segment.mappingType,
+    }));
     return { ...entry, placements, evidence: OLD_TESTAMENT_EVIDENCE };
   });
   return { ...file, coverage: derived };

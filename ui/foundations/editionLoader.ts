@@ -247,6 +247,8 @@ class EditionLoaderImpl implements EditionLoader {
         if (text.includes(phrase)) hits.push(entry);
         return;
       }
+      // A word can only equal a run of the text if the text contains it; most entries stop here.
+      if (!queryWords.every((word) => text.includes(word))) return;
       const words = (index.words[i] ??= new Set(wordRuns(text)));
       if (queryWords.every((word) => words.has(word))) hits.push(entry);
     });
