@@ -38,6 +38,8 @@ export interface PinnedRelease {
   readonly verifiedGaps?: readonly string[];
   readonly chapters?: Readonly<Record<string, readonly number[]>>;
   readonly digests?: Readonly<Record<string, string>>;
+  /** A builder's own description of its release (the Greek analysis puts its coverage here). */
+  readonly descriptor?: Readonly<Record<string, unknown>>;
 }
 
 export interface PinsFile {

@@ -53,7 +53,8 @@ function fullPins(): PinsFile {
     releases[releaseId] = release('other', 'source', releaseId);
   }
   releases[SOURCE_RELEASES.greekAnalysis] = release('analysis', 'greek-analysis', SOURCE_RELEASES.greekAnalysis, {
-    inventory: { matchedVerses: 7940, tokens: 137694 },
+    inventory: { tokens: 1 },
+    descriptor: { releaseId: SOURCE_RELEASES.greekAnalysis, coverage: { matchedVerses: 7940, tokens: 137694 } },
   });
   releases[SOURCE_RELEASES.keilDelitzsch] = release('commentaries', 'commentary', SOURCE_RELEASES.keilDelitzsch, {
     registry: { description: 'K&D as shipped.' },

@@ -231,14 +231,21 @@ function OldTestamentSources({ registry, pins }: { registry: EditionRegistry; pi
   );
 }
 
-function count(value: number | undefined): string | undefined {
-  return value === undefined ? undefined : value.toLocaleString();
+function count(value: unknown): string | undefined {
+  return typeof value === 'number' && Number.isFinite(value) ? value.toLocaleString() : undefined;
+}
+
+/** A count of the Greek analysis: from its descriptor's coverage, else its inventory. */
+function analysisCount(release: PinnedRelease | undefined, name: string): string | undefined {
+  const coverage = release?.descriptor?.coverage;
+  const fromCoverage = typeof coverage === 'object' && coverage !== null ? (coverage as Record<string, unknown>)[name] : undefined;
+  return count(fromCoverage ?? release?.inventory?.[name]);
 }
 
 function GreekAnalysis({ pins }: { pins: PinsFile }): JSX.Element {
   const release = pins.releases[SOURCE_RELEASES.greekAnalysis];
-  const matched = count(release?.inventory?.matchedVerses);
-  const tokens = count(release?.inventory?.tokens);
+  const matched = analysisCount(release, 'matchedVerses');
+  const tokens = analysisCount(release, 'tokens');
   let text: string;
   if (!release) text = m.notIncluded(m.greekAnalysisSource);
   else if (matched !== undefined && tokens !== undefined) text = m.greekAnalysisCounts(matched, tokens);
