@@ -164,19 +164,20 @@ export class VerifiedLoader {
     const invalid = spec.invalid ?? spec.unreadable;
     const options: FetchOptions = spec.bypassCache ? { signal, bypassCache: true } : { signal };
     let value: unknown;
+    let matches = true;
     try {
       if (spec.digest !== undefined) {
         const raw = await this.bytes(spec.path, options);
-        if ((await sha256Hex(raw)) !== spec.digest) throw (spec.mismatch ?? invalid)();
-        value = await decodeJson(raw, spec.path.endsWith('.bin'));
+        matches = (await sha256Hex(raw)) === spec.digest;
+        if (matches) value = await decodeJson(raw, spec.path.endsWith('.bin'));
       } else {
         value = await this.json(spec.path, options);
       }
     } catch (error) {
       if (signal.aborted || isCancellation(error)) throw cancellationError();
-      if (error instanceof CodedError) throw error;
       throw spec.unreadable();
     }
+    if (!matches) throw (spec.mismatch ?? invalid)();
     if (spec.releaseId !== undefined && releaseIdOf(value) !== spec.releaseId) throw invalid();
     if (!spec.check) return value as T;
     try {
