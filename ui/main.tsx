@@ -7,14 +7,15 @@ import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
+import { ReaderShell } from './reader';
 
 boot({
   editions: {
     notInstalled: (editionId) => (findEdition(editionId) ? undefined : dataMessages.notInstalled(editionId)),
   },
   views: {
+    readerShell: ReaderShell,
     routeViews: { sources: SourcesPage },
-    // readerShell: ReaderShell,
     // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
     // library: LibraryWorkspace, updatePanel: UpdatePanel, studyArticleProvider: StudyArticleProvider,
   },

@@ -3,7 +3,7 @@
  * area with its live region, and the footer.
  */
 import type { ComponentChildren } from 'preact';
-import { shellMessages } from '../foundations/messages';
+import { Imprint } from '../foundations/Imprint';
 import { readerMessages as m } from './messages';
 
 export interface FrameLinks {
@@ -22,9 +22,6 @@ export interface PageFrameProps {
   loadingEdition?: string | undefined;
   /** The preference notice. */
   notice?: string | undefined;
-  /** The request error message, shown in place of the content. */
-  error?: string | undefined;
-  onOpenJohn1?: () => void;
   focusMode?: boolean;
   children?: ComponentChildren;
 }
@@ -48,18 +45,6 @@ function NavLinks({ links }: { links: FrameLinks }) {
   );
 }
 
-export function RequestError({ message, onOpenJohn1 }: { message: string; onOpenJohn1: (() => void) | undefined }) {
-  return (
-    <div class="request-error" role="alert">
-      <h2>{shellMessages.requestErrorHeading}</h2>
-      <p>{message}</p>
-      <button type="button" onClick={onOpenJohn1}>
-        {shellMessages.openJohn1}
-      </button>
-    </div>
-  );
-}
-
 export function LoadingSkeleton({ edition }: { edition: string }) {
   return (
     <div class="loading-skeleton">
@@ -67,15 +52,6 @@ export function LoadingSkeleton({ edition }: { edition: string }) {
       <div class="skeleton-bar" aria-hidden="true" />
       <div class="skeleton-bar" aria-hidden="true" />
       <div class="skeleton-bar short" aria-hidden="true" />
-    </div>
-  );
-}
-
-export function Imprint() {
-  return (
-    <div class="imprint">
-      <p class="imprint-name">{m.imprintPublisher}</p>
-      <p class="muted">{m.imprintLine}</p>
     </div>
   );
 }
@@ -101,10 +77,12 @@ export function PageFrame(props: PageFrameProps) {
           </nav>
           <details class="narrow-menu">
             <summary>{m.menu}</summary>
-            <nav aria-label={m.primaryNavigation}>
-              <NavLinks links={links} />
-            </nav>
-            <p class="brand-subtitle">{m.brandSubtitle}</p>
+            <div class="menu-panel">
+              <nav aria-label={m.primaryNavigation}>
+                <NavLinks links={links} />
+              </nav>
+              <p class="brand-subtitle">{m.brandSubtitle}</p>
+            </div>
           </details>
         </header>
       )}
@@ -114,7 +92,7 @@ export function PageFrame(props: PageFrameProps) {
           {props.loadingEdition !== undefined && <LoadingSkeleton edition={props.loadingEdition} />}
           {props.notice && <p class="notice preference-notice">{props.notice}</p>}
         </div>
-        {props.error !== undefined ? <RequestError message={props.error} onOpenJohn1={props.onOpenJohn1} /> : props.children}
+        {props.children}
       </main>
       {!focus && (
         <footer class="site-footer">

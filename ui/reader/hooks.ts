@@ -3,6 +3,7 @@
  * the reviewed commentary markers and lists. Until one registers, each renders nothing.
  */
 import type { ComponentChildren } from 'preact';
+import type { StudyMode } from '../foundations/addresses';
 import type { Anchor, Range } from '../foundations/references';
 import type { ChapterFile } from './chapterRecord';
 
@@ -18,6 +19,12 @@ export interface ReadingHookContext {
   readonly passage: readonly Range[];
 }
 
+export interface StudyPaneContext extends ReadingHookContext {
+  readonly mode: StudyMode;
+  /** Closes the pane the way the reader does (back to where it was opened from). */
+  readonly close: () => void;
+}
+
 export interface ReaderHooks {
   /** The "KP" markers placed after a verse number for the given verses. */
   commentaryMarkers(anchors: readonly Anchor[], context: ReadingHookContext): ComponentChildren;
@@ -29,6 +36,12 @@ export interface ReaderHooks {
   connections(context: ReadingHookContext): ComponentChildren;
   /** The list of reviewed commentary for one chapter. */
   chapterCommentary(chapter: ChapterFile, context: ReadingHookContext): ComponentChildren;
+  /** The study pane, drawn while the address names a study mode. */
+  studyPane(context: StudyPaneContext): ComponentChildren;
+  /** The popover offered for a selection of Scripture text. */
+  selectionPopover(context: ReadingHookContext): ComponentChildren;
+  /** Suggestions under the search box for the typed text. */
+  searchSuggestions(text: string): ComponentChildren;
 }
 
 const none: ReaderHooks = {
@@ -37,6 +50,9 @@ const none: ReaderHooks = {
   reviewedCommentary: () => [],
   connections: () => null,
   chapterCommentary: () => null,
+  studyPane: () => null,
+  selectionPopover: () => null,
+  searchSuggestions: () => null,
 };
 
 let current: ReaderHooks = none;

@@ -13,8 +13,6 @@ export const readerMessages = {
   footerSourceInformation: 'Source information',
   footerNavigation: 'Library and sources',
   loading: (edition: string) => `Loading ${edition} Scripture`,
-  imprintPublisher: 'Kestrel Press',
-  imprintLine: 'Tessera is published by Kestrel Press for offline study of Scripture and its sources.',
 
   // Passage navigation
   previousChapter: 'Previous chapter',
