@@ -13,6 +13,7 @@ import {
   sourceReaderAddress,
   sourcesAddress,
   studyAddress,
+  withKey,
 } from './addresses';
 import { parseRangeList } from './references';
 
@@ -128,5 +129,22 @@ describe('search, sources and library addresses', () => {
     ],
   ])('%s', (built, expected) => {
     expect(built).toBe(expected);
+  });
+});
+
+describe('setting one key in place', () => {
+  it.each([
+    ['replaces in place, later keys stay after it',
+      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek&token=t1', 'panel', 'compare',
+      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=compare&token=t1'],
+    ['appends when absent', '/read/JHN/3?translation=BSB&passage=JHN.3.16', 'panel', 'hebrew',
+      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=hebrew'],
+    ['starts a query', '/read/JHN/3', 'panel', 'greek', '/read/JHN/3?panel=greek'],
+    ['drops later duplicates, keeps other encodings byte for byte',
+      '/library?view=x&q=a+b&panel=a&panel=b', 'panel', 'notes', '/library?view=x&q=a+b&panel=notes'],
+    ['percent-encodes the value, keeps the fragment', '/read/JHN/3?unit=u#top', 'unit', 'a b;c',
+      '/read/JHN/3?unit=a%20b%3Bc#top'],
+  ])('%s', (_name, address, key, value, expected) => {
+    expect(withKey(address, key, value)).toBe(expected);
   });
 });

@@ -159,6 +159,31 @@ export function withoutKeys(address: string, keys: readonly string[]): string {
   return (kept.length ? `${path}?${kept.join('&')}` : path) + fragment;
 }
 
+/**
+ * Sets one query key: an existing pair keeps its place (the first one; later duplicates go),
+ * otherwise the pair is appended. The value is percent-encoded like the reader-family builders;
+ * the other pairs stay byte for byte.
+ */
+export function withKey(address: string, key: string, value: string): string {
+  const hashAt = address.indexOf('#');
+  const fragment = hashAt === -1 ? '' : address.slice(hashAt);
+  const { path, query } = splitAddress(address);
+  const pair = `${encodeURIComponent(key)}=${encodeURIComponent(value)}`;
+  let placed = false;
+  const pairs: string[] = [];
+  for (const existing of query.split('&')) {
+    if (existing === '') continue;
+    if (decodeFormComponent(existing.split('=')[0] ?? '') !== key) {
+      pairs.push(existing);
+    } else if (!placed) {
+      pairs.push(pair);
+      placed = true;
+    }
+  }
+  if (!placed) pairs.push(pair);
+  return `${path}?${pairs.join('&')}${fragment}`;
+}
+
 function queryOf(address: string): URLSearchParams {
   return new URLSearchParams(splitAddress(address).query);
 }
