@@ -184,8 +184,10 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
     if (start.redirect && !redirected.current && route.address.split('?')[0] === '/') {
       // The document opened at `/`: continue at the saved reading position instead.
       redirected.current = true;
-      replaceAddress(start.redirect);
-      return undefined;
+      const target = start.redirect;
+      // After this render's effects, so that the shell listens for the written address.
+      const timer = setTimeout(() => replaceAddress(target), 0);
+      return () => clearTimeout(timer);
     }
     redirected.current = true;
     const hasSelection = route.selection !== 'chapter';

@@ -1,0 +1,293 @@
+// @vitest-environment happy-dom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { dataMessages } from '../foundations/messages';
+import { findEdition } from '../foundations/releases';
+import { App } from '../foundations/shell';
+import type { ChapterFile } from './chapterRecord';
+import { resetReaderDocument, ReaderShell } from './ReaderShell';
+import { BSB_NT, BSB_OT, buildChapter, matthew17, romans14, romans16 } from './testFixtures';
+
+const YLT_NT = 'ylt-2026-09-05-m2-v1';
+
+function files(): Record<string, unknown> {
+  const chapters: ChapterFile[] = [
+    buildChapter('JHN', 1, BSB_NT),
+    buildChapter('JHN', 3, BSB_NT),
+    buildChapter('GEN', 1, BSB_OT),
+    buildChapter('ROM', 8, YLT_NT),
+    matthew17(),
+    romans14(),
+    romans16(),
+  ];
+  const served: Record<string, unknown> = {};
+  for (const chapter of chapters) served[`/corpus/${chapter.releaseId}/${chapter.book}/${chapter.chapter}.json`] = chapter;
+  const grace = Array.from({ length: 45 }, (_, i) => ({ anchor: `ROM.${1 + Math.floor(i / 10)}.${1 + (i % 10)}`, book: 'ROM', text: `Grace and peace ${i}.` }));
+  served[`/corpus/${BSB_NT}/search.json`] = [...grace, { anchor: 'JHN.1.1', book: 'JHN', text: 'In the beginning' }];
+  served[`/corpus/${BSB_OT}/search.json`] = [{ anchor: 'GEN.6.8', book: 'GEN', text: 'Noah found grace.' }];
+  return served;
+}
+
+let root: HTMLElement;
+let served: Record<string, unknown>;
+let opened: string[];
+
+beforeEach(() => {
+  localStorage.clear();
+  sessionStorage.clear();
+  resetReaderDocument();
+  served = files();
+  opened = [];
+  vi.stubGlobal('fetch', async (path: string) => {
+    const body = served[path];
+    return body === undefined
+      ? new Response('<!doctype html>', { status: 200 })
+      : new Response(JSON.stringify(body), { status: 200 });
+  });
+  vi.spyOn(window.location, 'assign').mockImplementation((url: string | URL) => {
+    opened.push(String(url));
+  });
+  root = document.createElement('div');
+  document.body.append(root);
+});
+
+afterEach(() => {
+  act(() => render(null, root));
+  root.remove();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+const editions = {
+  notInstalled: (id: string) => (findEdition(id) ? undefined : dataMessages.notInstalled(id)),
+};
+
+async function settle(ms = 0): Promise<void> {
+  await act(async () => {
+    await new Promise((resolve) => setTimeout(resolve, ms));
+  });
+}
+
+async function start(address: string): Promise<void> {
+  history.replaceState(null, '', address);
+  act(() => render(<App views={{ readerShell: ReaderShell }} editions={editions} desktop={false} />, root));
+  await settle();
+  await settle();
+}
+
+function $(selector: string): HTMLElement {
+  const found = root.querySelector<HTMLElement>(selector);
+  if (!found) throw new Error(`nothing at ${selector}`);
+  return found;
+}
+
+function all(selector: string): HTMLElement[] {
+  return [...root.querySelectorAll<HTMLElement>(selector)];
+}
+
+function button(label: string): HTMLButtonElement {
+  const found = all('button').find((b) => b.textContent?.trim() === label || b.getAttribute('aria-label') === label);
+  if (!found) throw new Error(`no button ${label}`);
+  return found as HTMLButtonElement;
+}
+
+function submitSearch(text: string): void {
+  const input = $('.search-box input') as HTMLInputElement;
+  act(() => {
+    input.value = text;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  act(() => {
+    $('.search-box form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true }));
+  });
+}
+
+describe('reading', () => {
+  it('shows Matthew 17:20–22 with the absent verse’s notice and records the passage', async () => {
+    await start('/read/MAT/17?translation=BSB&verses=20-22');
+    expect($('.passage-heading h1').textContent).toBe('Matthew 17');
+    expect(all('sup.is-selected a').map((a) => a.textContent)).toEqual(['20', '22']);
+    expect(all('.coverage-notice > span').map((s) => s.textContent)).toEqual([
+      'Matthew 17:21 is not in the BSB main text. Context follows. ',
+    ]);
+    expect(all('.coverage-notice button').map((b) => b.textContent)).toEqual(['Read publisher note']);
+    expect($('.selection-hint').textContent).toBe('Selected: Matthew 17:20–22');
+    const recent = JSON.parse(localStorage.getItem('tsnt-recent-passages')!);
+    expect(recent[0]).toMatchObject({
+      url: '/read/MAT/17?translation=BSB&verses=20-22',
+      label: 'Matthew 17:20–22',
+      detail: 'Berean Standard Bible',
+    });
+    await settle(120);
+    expect(JSON.parse(localStorage.getItem('tsnt-position')!)).toEqual({ url: '/read/MAT/17?translation=BSB&verses=20-22', y: 0 });
+  });
+
+  it('loads Romans 16 beside Romans 14 for the relocated doxology', async () => {
+    await start('/read/ROM/14?translation=BSB&verses=24-26');
+    expect(all('.chapter-section').map((s) => s.dataset.chapter)).toEqual(['ROM.14', 'ROM.16']);
+    expect(all('.coverage-notice > span').map((s) => s.textContent)).toEqual(
+      [24, 25, 26].map(
+        (v) =>
+          `Romans 14:${v} has an edition-specific numbering or placement relationship. Source: ROM.16.${v + 1}. The source chapter is included below. `,
+      ),
+    );
+    expect($('h2.chapter-heading').textContent).toBe('Berean Standard Bible Romans 16');
+    expect(all('[data-chapter="ROM.16"] sup.is-selected a').map((a) => a.textContent)).toEqual(['25', '26', '27']);
+  });
+
+  it('continues at the saved reading position when opened at /', async () => {
+    localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/8?translation=YLT', y: 640 }));
+    const scrolls: number[] = [];
+    vi.spyOn(window, 'scrollTo').mockImplementation(((x: number, y: number) => scrolls.push(y)) as typeof window.scrollTo);
+    await start('/');
+    await settle();
+    expect(location.pathname + location.search).toBe('/read/ROM/8?translation=YLT');
+    await settle();
+    expect($('.passage-heading h1').textContent).toBe('Romans 8');
+    await settle(120);
+    expect(scrolls).toEqual([640]);
+  });
+
+  it('shows John 1 in BSB at / without a saved position', async () => {
+    await start('/');
+    expect(location.pathname).toBe('/');
+    expect($('.passage-heading .eyebrow').textContent).toBe('Berean Standard Bible');
+    expect($('.passage-heading h1').textContent).toBe('John 1');
+  });
+
+  it('goes to an Old Testament chapter in BSB from a Greek edition, and hides Greek for it', async () => {
+    await start('/read/JHN/1?translation=N1904');
+    // The N1904 file is not served: the load fails, but the frame stays usable.
+    expect($('.request-error').textContent).toContain(dataMessages.localDataUnavailable('N1904'));
+    act(() => button('John 1 ⌄').click());
+    const [bookSelect, chapterSelect] = all('.passage-popover select') as HTMLSelectElement[];
+    act(() => {
+      bookSelect!.value = 'GEN';
+      bookSelect!.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    expect(chapterSelect!.value).toBe('1');
+    act(() => $('.passage-form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true })));
+    expect(opened).toEqual(['/read/GEN/1?translation=BSB']);
+    expect(sessionStorage.getItem('tsnt-focus-reading')).toBe('1');
+    expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).toEqual(['English', 'Hebrew / Aramaic', 'Latin', 'Greek']);
+
+    act(() => render(null, root));
+    resetReaderDocument();
+    await start('/read/GEN/1?translation=BSB');
+    expect($('.ot-disclosure').textContent).toBe('Old Testament English reading.');
+    expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).toEqual(['English', 'Hebrew / Aramaic', 'Latin']);
+    expect(button('Previous chapter').disabled).toBe(true);
+  });
+
+  it('copies the selection with its reference', async () => {
+    const copied: string[] = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: async (text: string) => void copied.push(text) },
+    });
+    await start('/read/JHN/3?translation=BSB&passage=JHN.3.16-JHN.3.18');
+    act(() => button('Copy selection').click());
+    await settle();
+    await settle();
+    expect(copied).toEqual([
+      'Fixture text of JHN.3.16. Fixture text of JHN.3.17. Fixture text of JHN.3.18.\n\nJohn 3:16–18 — Berean Standard Bible',
+    ]);
+    expect($('.copy-status').textContent).toBe('Selection copied with reference.');
+  });
+
+  it('keeps the text size between 18 and 32 and ignores a stored 40', async () => {
+    localStorage.setItem('tsnt-text-size', '40');
+    await start('/read/JHN/1?translation=BSB');
+    expect($('article.scripture').style.fontSize).toBe(`${21 / 16}rem`);
+    act(() => button('Reading settings').click());
+    for (let i = 0; i < 12; i++) act(() => button('Larger Scripture text').click());
+    expect($('.text-size-value').textContent).toBe('32');
+    expect(button('Larger Scripture text').disabled).toBe(true);
+    expect(localStorage.getItem('tsnt-text-size')).toBe('32');
+    for (let i = 0; i < 15; i++) act(() => button('Smaller Scripture text').click());
+    expect($('.text-size-value').textContent).toBe('18');
+    expect(button('Smaller Scripture text').disabled).toBe(true);
+  });
+
+  it('tells the reader once per failed preference save and keeps the size for the page', async () => {
+    await start('/read/JHN/1?translation=BSB');
+    vi.spyOn(localStorage, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    act(() => button('Reading settings').click());
+    act(() => button('Larger Scripture text').click());
+    expect($('.preference-notice').textContent).toBe('Reading preferences could not be saved on this device.');
+    expect($('article.scripture').style.fontSize).toBe(`${22 / 16}rem`);
+  });
+
+  it('opens a study mode from the current passage and remembers where from', async () => {
+    await start('/read/JHN/3?translation=BSB&verses=16');
+    act(() => $('#open-greek').click());
+    expect(opened).toEqual(['/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek']);
+    expect(JSON.parse(sessionStorage.getItem('tsnt-study-origin')!)).toEqual({
+      url: '/read/JHN/3?translation=BSB&verses=16',
+      y: 0,
+      focusId: 'open-greek',
+    });
+  });
+});
+
+describe('search box', () => {
+  it.each([
+    ['grace', ['/search?q=grace&translation=BSB'], undefined],
+    ['John 3:16', ['/read/JHN/3?translation=BSB&passage=JHN.3.16'], undefined],
+    ['Romans 99', [], 'That chapter or verse is outside the Bible reference registry.'],
+    ['"the 12 apostles"', ['/search?q=%22the+12+apostles%22&translation=BSB'], undefined],
+  ])('%s', async (text, expectedOpened, error) => {
+    await start('/read/JHN/1?translation=BSB');
+    submitSearch(text);
+    expect(opened).toEqual(expectedOpened);
+    if (error) expect($('.request-error p').textContent).toBe(error);
+    else expect(root.querySelector('.request-error')).toBeNull();
+  });
+});
+
+describe('Scripture search view', () => {
+  it('pages through the hits with marked matches', async () => {
+    await start('/search?q=grace&translation=BSB');
+    expect($('.search-view .eyebrow').textContent).toBe('BSB · SCRIPTURE SEARCH');
+    expect($('.search-status').textContent).toBe('46 results for “grace”');
+    expect(all('.search-hits li')).toHaveLength(20);
+    expect(all('.search-hits li')[0]!.querySelector('a')!.textContent).toBe('Genesis 6:8');
+    expect(all('.search-hits li')[0]!.querySelector('mark')!.textContent).toBe('grace');
+    expect(button('Previous results').disabled).toBe(true);
+    expect($('.pager span').textContent).toBe('Page 1 of 3');
+    act(() => button('Next results').click());
+    expect(opened).toEqual(['/search?q=grace&book=&page=2&translation=BSB'.replace('book=&', '')]);
+  });
+
+  it('ends on the last page', async () => {
+    await start('/search?q=grace&book=NT&page=3&translation=BSB');
+    expect($('.search-status').textContent).toBe('45 results for “grace”');
+    expect($('.pager span').textContent).toBe('Page 3 of 3');
+    expect(all('.search-hits li')).toHaveLength(5);
+    expect(button('Next results').disabled).toBe(true);
+    expect(button('Previous results').disabled).toBe(false);
+  });
+
+  it('says so when nothing matches, and filters by book', async () => {
+    await start('/search?q=zebra&translation=BSB');
+    expect($('.search-status').textContent).toBe('0 results for “zebra”');
+    expect($('.search-none').textContent).toBe('Try another word, phrase, or book.');
+    expect($('.pager span').textContent).toBe('Page 1 of 1');
+    const within = $('.search-within select') as HTMLSelectElement;
+    expect(within.options[0]!.textContent).toBe('All 66 books');
+    act(() => {
+      within.value = 'OT';
+      within.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    expect(opened).toEqual(['/search?q=zebra&book=OT&page=1&translation=BSB']);
+  });
+
+  it('shows the Greek editions’ message as the request error', async () => {
+    await start('/search?q=grace&translation=N1904');
+    expect($('.request-error p').textContent).toBe(dataMessages.englishSearchOnly);
+    expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).not.toContain('Greek');
+  });
+});
