@@ -98,9 +98,7 @@ function submitSearch(text: string): void {
     input.value = text;
     input.dispatchEvent(new Event('input', { bubbles: true }));
   });
-  act(() => {
-    $('.search-box form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true }));
-  });
+  act(() => void $('.search-box form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true })));
 }
 
 describe('reading', () => {
@@ -139,7 +137,7 @@ describe('reading', () => {
   it('continues at the saved reading position when opened at /', async () => {
     localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/8?translation=YLT', y: 640 }));
     const scrolls: number[] = [];
-    vi.spyOn(window, 'scrollTo').mockImplementation(((x: number, y: number) => scrolls.push(y)) as typeof window.scrollTo);
+    vi.spyOn(window, 'scrollTo').mockImplementation(((_x: number, y: number) => void scrolls.push(y)) as unknown as typeof window.scrollTo);
     await start('/');
     await settle();
     expect(location.pathname + location.search).toBe('/read/ROM/8?translation=YLT');
@@ -167,7 +165,7 @@ describe('reading', () => {
       bookSelect!.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect(chapterSelect!.value).toBe('1');
-    act(() => $('.passage-form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true })));
+    act(() => void $('.passage-form').dispatchEvent(new Event('submit', { bubbles: true, cancelable: true })));
     expect(opened).toEqual(['/read/GEN/1?translation=BSB']);
     expect(sessionStorage.getItem('tsnt-focus-reading')).toBe('1');
     expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).toEqual(['English', 'Hebrew / Aramaic', 'Latin', 'Greek']);
