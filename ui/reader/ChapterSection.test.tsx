@@ -120,6 +120,20 @@ describe('chapter section', () => {
     expect(link('14').getAttribute('aria-label')).toBe('Study 3 John 1:14–15');
   });
 
+  it('marks text runs, verse links and verse numbers for selecting and synchronising', () => {
+    const root = show(thirdJohn());
+    const link = [...root.querySelectorAll('sup a')].find((a) => a.textContent === '14')!;
+    expect(link.id).toBe('verse-link-3JN.1.14');
+    expect(link.getAttribute('data-study-reference')).toBe('3JN.1.14-3JN.1.15');
+    expect(link.parentElement!.getAttribute('data-sync-anchors')).toBe('3JN.1.14 3JN.1.15');
+    const runs = [...root.querySelectorAll('p.block [data-study-anchors]')];
+    const first = runs[0]!;
+    expect(first.getAttribute('data-study-focus')).toBe(`verse-link-${first.getAttribute('data-study-anchors')!.split(' ')[0]}`);
+    const joined = runs.find((run) => run.getAttribute('data-study-anchors') === '3JN.1.14 3JN.1.15')!;
+    expect(joined.getAttribute('data-study-focus')).toBe('verse-link-3JN.1.14');
+    expect(root.querySelector('.publisher-heading [data-study-anchors], .publisher-heading [data-sync-anchors]')).toBeNull();
+  });
+
   it('sets the article’s language, label and text size', () => {
     const article = show(matthew17(), { textSize: 24 }).querySelector('article')!;
     expect(article.getAttribute('lang')).toBe('en');

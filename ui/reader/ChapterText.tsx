@@ -3,7 +3,7 @@
  * markers and plain text runs that carry their canonical verses for selection and highlighting.
  */
 import type { ComponentChildren } from 'preact';
-import { readerAddress } from '../foundations/addresses';
+import { formatPassageParam, readerAddress } from '../foundations/addresses';
 import { isOldTestament } from '../foundations/references';
 import type { Block, ChapterFile, Note, Run } from './chapterRecord';
 import { isNoteRun, isVerseRun } from './chapterRecord';
@@ -37,10 +37,16 @@ interface RunContext extends ChapterTextProps {
   notes: ReadonlyMap<string, Note>;
   scripture: boolean;
   newTestament: boolean;
+  /** The id of the last verse link drawn in this chapter, for the selection's return focus. */
+  focus: { lastLinkId: string };
 }
 
 export function verseElementId(anchor: string): string {
   return `verse-${anchor}`;
+}
+
+export function verseLinkId(anchor: string): string {
+  return `verse-link-${anchor}`;
 }
 
 function drawRun(run: Run, index: number, ctx: RunContext): ComponentChildren {
@@ -48,10 +54,22 @@ function drawRun(run: Run, index: number, ctx: RunContext): ComponentChildren {
   const selected = ctx.scripture && isSelectedRun(verses, ctx.selected);
   if (isVerseRun(run)) {
     const range = verseLinkRange(run, ctx.segments);
+    const linkId = verseLinkId(run.anchor);
+    if (ctx.scripture) ctx.focus.lastLinkId = linkId;
     return (
       <span key={index} class="verse-number">
-        <sup id={verseElementId(run.anchor)} class={selected ? 'is-selected' : undefined} data-verses={verses.join(' ')}>
-          <a href={readerAddress([range], ctx.edition.id)} aria-label={m.studyVerse(rangeLabel(range))}>
+        <sup
+          id={verseElementId(run.anchor)}
+          class={selected ? 'is-selected' : undefined}
+          data-verses={verses.join(' ')}
+          data-sync-anchors={ctx.scripture ? verses.join(' ') : undefined}
+        >
+          <a
+            id={linkId}
+            href={readerAddress([range], ctx.edition.id)}
+            aria-label={m.studyVerse(rangeLabel(range))}
+            data-study-reference={formatPassageParam([range])}
+          >
             {run.verse}
           </a>
         </sup>
@@ -76,7 +94,13 @@ function drawRun(run: Run, index: number, ctx: RunContext): ComponentChildren {
   }
   if (verses.length === 0) return run.text;
   return (
-    <span key={index} class={selected ? 'is-selected' : undefined} data-verses={verses.join(' ')}>
+    <span
+      key={index}
+      class={selected ? 'is-selected' : undefined}
+      data-verses={verses.join(' ')}
+      data-study-anchors={ctx.scripture ? verses.join(' ') : undefined}
+      data-study-focus={ctx.scripture ? ctx.focus.lastLinkId : undefined}
+    >
       {run.text}
     </span>
   );
@@ -117,6 +141,7 @@ export function ChapterText(props: ChapterTextProps) {
     segments: segmentIndex(chapter),
     notes: new Map(chapter.notes.map((note) => [note.id, note])),
     newTestament: !isOldTestament(chapter.book),
+    focus: { lastLinkId: 'reading' },
   };
   return (
     <article

@@ -1,6 +1,6 @@
 /** The reader subsystem's public surface. */
 export { ReaderShell, resetReaderDocument } from './ReaderShell';
 export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type ReviewedCommentaryLink, type StudyPaneContext } from './hooks';
-export { closeStudyPane, openStudyMode, selectInPlace } from './readingSession';
+export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';
 export { NoteText } from './NoteText';
