@@ -1,11 +1,12 @@
 // @vitest-environment happy-dom
+import * as preact from 'preact';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { normaliseAddress } from './boot';
 import type { EditionLookup } from './dispatch';
 import { pushAddress, replaceAddress, type DispatchTicket } from './navigation';
-import { App, type ReaderShellProps, type ShellViews } from './shell';
+import { App, lazyView, type ReaderShellProps, type ShellViews } from './shell';
 
 const editions: EditionLookup = {
   notInstalled: (id) => (['BSB', 'YLT'].includes(id) ? undefined : `The edition ${id} is not installed.`),
@@ -156,5 +157,24 @@ describe('dispatch on history moves', () => {
     start('/read/JHN/3?panel=lectionary&lectionaryPage=3&translation=YLT');
     expect(location.pathname + location.search).toBe('/read/JHN/3?translation=YLT');
     expect(history.length).toBe(entries);
+  });
+});
+
+describe('lazy views', () => {
+  it('draws the view once its module has arrived, sharing one load', async () => {
+    let resolve!: (view: (props: { name: string }) => preact.JSX.Element) => void;
+    const load = vi.fn(() => new Promise<(props: { name: string }) => preact.JSX.Element>((done) => (resolve = done)));
+    const View = lazyView(load);
+    act(() => render(<><View name="a" /><View name="b" /></>, root));
+    expect(root.innerHTML).toBe('');
+    resolve(({ name }) => <p>{name}</p>);
+    await vi.waitFor(() => expect(root.textContent).toBe('ab'));
+    expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it('leaves the placeholder when the module cannot be loaded', async () => {
+    const View = lazyView<object>(() => Promise.reject(new Error('offline')));
+    act(() => render(<View />, root));
+    await vi.waitFor(() => expect(root.textContent).toBe('This view is not part of this build yet.'));
   });
 });

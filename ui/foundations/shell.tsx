@@ -73,6 +73,41 @@ export function PlaceholderReaderShell({ route, content }: ReaderShellProps): JS
   );
 }
 
+/**
+ * A view whose module is loaded on first use, so that the document's initial script carries only
+ * what most navigations need. Nothing is drawn until the module arrives; a module that fails to
+ * load leaves the placeholder.
+ */
+export function lazyView<P extends object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
+  let loaded: ComponentType<P> | undefined;
+  let failed = false;
+  let pending: Promise<void> | undefined;
+  return function LazyView(props: P): JSX.Element | null {
+    const [, setVersion] = useState(0);
+    useEffect(() => {
+      if (loaded || failed) return;
+      let live = true;
+      pending ??= load().then(
+        (view) => {
+          loaded = view;
+        },
+        () => {
+          failed = true;
+        },
+      );
+      void pending.then(() => live && setVersion((version) => version + 1));
+      return () => {
+        live = false;
+      };
+    }, []);
+    if (loaded) {
+      const View = loaded;
+      return <View {...props} />;
+    }
+    return failed ? <Placeholder /> : null;
+  };
+}
+
 function Nothing(): null {
   return null;
 }
