@@ -4,7 +4,7 @@
  */
 import { render } from 'preact';
 import type { EditionLookup } from './dispatch';
-import { installOutsideLinkHandler } from './outsideLinks';
+import { installOutsideLinkHandler, keepOutsideLinkAttributes } from './outsideLinks';
 import { App, type ShellViews } from './shell';
 
 /**
@@ -27,5 +27,6 @@ export interface BootOptions {
 export function boot({ views, editions, root }: BootOptions): void {
   normaliseAddress();
   installOutsideLinkHandler(document);
+  keepOutsideLinkAttributes(document);
   render(<App views={views} editions={editions} />, root ?? document.getElementById('app') ?? document.body);
 }

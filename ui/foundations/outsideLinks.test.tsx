@@ -3,7 +3,7 @@ import { render } from 'preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { callHost, isDesktopHost, openInBrowser, readHostVersion, type HostWindow } from './hostBridge';
 import { Link } from './Link';
-import { decideLink, installOutsideLinkHandler, linkAttributes, outsideRel } from './outsideLinks';
+import { decideLink, installOutsideLinkHandler, keepOutsideLinkAttributes, linkAttributes, outsideRel } from './outsideLinks';
 
 const DOC = 'tessera://app/read/JHN/3?translation=BSB';
 const SITE = 'https://www.publisher.example';
@@ -197,5 +197,26 @@ describe('host bridge client', () => {
     await expect(openInBrowser('http://example.org', win)).rejects.toThrow();
     await expect(openInBrowser('file:///etc/passwd', win)).rejects.toThrow();
     expect(win.sent).toEqual([]);
+  });
+});
+
+describe('outside-link attributes on rendered markup', () => {
+  it('marks outside links however they arrive, and leaves in-app links plain', async () => {
+    const root = document.createElement('div');
+    document.body.append(root);
+    root.innerHTML = '<a id="early" href="https://example.org" rel="opener">x</a>';
+    const stop = keepOutsideLinkAttributes(root);
+    try {
+      expect(root.querySelector('#early')!.getAttribute('rel')).toBe('noopener noreferrer');
+      root.insertAdjacentHTML('beforeend', '<div><p><a id="md" href="mailto:a@b">m</a><a id="in" href="/greek">g</a></p></div>');
+      const late = root.querySelector<HTMLAnchorElement>('#in')!;
+      await vi.waitFor(() => expect(root.querySelector('#md')!.getAttribute('target')).toBe('_blank'));
+      expect(late.hasAttribute('target')).toBe(false);
+      late.setAttribute('href', 'tel:+1555');
+      await vi.waitFor(() => expect(late.getAttribute('rel')).toBe('noopener noreferrer'));
+    } finally {
+      stop();
+      root.remove();
+    }
   });
 });

@@ -94,3 +94,34 @@ export function linkAttributes(href: string | null | undefined, rel?: string | n
   if (!isOutsideHref(href)) return rel ? { rel } : {};
   return { target: '_blank', rel: outsideRel(rel) };
 }
+
+function applyLinkAttributes(link: Element): void {
+  const href = link.getAttribute('href');
+  if (!isOutsideHref(href)) return;
+  const rel = outsideRel(link.getAttribute('rel'));
+  if (link.getAttribute('target') !== '_blank') link.setAttribute('target', '_blank');
+  if (link.getAttribute('rel') !== rel) link.setAttribute('rel', rel);
+}
+
+/**
+ * Keeps the outside-link attributes on every link under `root`, including links that arrive as
+ * rendered markup (Markdown, notes) rather than through `<Link>`. Returns the function that stops it.
+ */
+export function keepOutsideLinkAttributes(root: Element | Document): () => void {
+  const view = (root instanceof Document ? root : root.ownerDocument).defaultView;
+  if (!view) return () => {};
+  const sweep = (node: Node): void => {
+    if (!(node instanceof view.Element)) return;
+    if (node.matches('a[href], area[href]')) applyLinkAttributes(node);
+    for (const link of node.querySelectorAll('a[href], area[href]')) applyLinkAttributes(link);
+  };
+  const observer = new view.MutationObserver((records) => {
+    for (const record of records) {
+      if (record.type === 'attributes') sweep(record.target);
+      else record.addedNodes.forEach(sweep);
+    }
+  });
+  observer.observe(root, { subtree: true, childList: true, attributes: true, attributeFilter: ['href', 'rel', 'target'] });
+  sweep(root instanceof Document ? root.documentElement : root);
+  return () => observer.disconnect();
+}
