@@ -69,24 +69,16 @@ export function ReadingContent(props: ReadingContentProps) {
 
   return (
     <div class="reading-content">
-      {first && (
-        <header class="passage-heading">
-          <p class="eyebrow">{edition.name}</p>
-          <h1>
-            {bookName(first.book)} {first.chapter}
-          </h1>
-        </header>
-      )}
-      <div class={`reader-tools${focusMode ? ' focus-exit-bar' : ''}`}>
-        <StudyActions
-          openMode={props.studyMode}
-          showHebrew={showHebrew}
-          parallelsHref={inGospel ? libraryAddress('parallels', [['passage', list], ['parallelEdition', edition.editionId]]) : undefined}
-          focusMode={focusMode}
-          onOpenMode={props.onOpenMode}
-          onToggleFocus={props.onToggleFocus}
-        />
-        {!focusMode && (
+      <header class="passage-heading">
+        {first && (
+          <div>
+            <p class="eyebrow">{edition.name}</p>
+            <h1>
+              {bookName(first.book)} {first.chapter}
+            </h1>
+          </div>
+        )}
+        {!focusMode && first && (
           <ReadingSettings
             textSize={props.textSize}
             editionName={edition.name}
@@ -96,6 +88,16 @@ export function ReadingContent(props: ReadingContentProps) {
             onShowGuide={props.onShowGuide}
           />
         )}
+      </header>
+      <div class={`reader-tools${focusMode ? ' focus-exit-bar' : ''}`}>
+        <StudyActions
+          openMode={props.studyMode}
+          showHebrew={showHebrew}
+          parallelsHref={inGospel ? libraryAddress('parallels', [['passage', list], ['parallelEdition', edition.editionId]]) : undefined}
+          focusMode={focusMode}
+          onOpenMode={props.onOpenMode}
+          onToggleFocus={props.onToggleFocus}
+        />
       </div>
       {!focusMode && (
         <SelectionRow
