@@ -4,6 +4,7 @@
 
 #include "result.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@ struct HttpOptions {
   std::string ca_file;                     // when set, trust only this certificate file
   std::chrono::milliseconds timeout{0};    // whole request; zero means none
   std::chrono::milliseconds stall{30000};  // fail when no byte arrives for this long
+  const std::atomic<bool>* cancel = nullptr;  // when set and true, the transfer stops
 };
 
 struct HttpReply {

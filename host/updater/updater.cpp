@@ -67,8 +67,12 @@ std::size_t Updater::open_handles() const {
   return pending_.size();
 }
 
+void Updater::shut_down() { stopping_ = true; }
+
 Result<std::optional<UpdateDescriptor>> Updater::check(std::chrono::milliseconds timeout) {
+  if (stopping_) return make_error(ErrorCode::Network, "the program is ending");
   HttpOptions options;
+  options.cancel = &stopping_;
   options.ca_file = env_.ca_file;
   options.timeout = timeout;
   Error last = make_error(ErrorCode::Network, "no update endpoint answered");
@@ -142,6 +146,7 @@ Status Updater::download(std::uint32_t handle, const ProgressSink& progress) {
   };
   HttpOptions options;
   options.ca_file = env_.ca_file;
+  options.cancel = &stopping_;
   auto fetched = http_download(pending->offer.entry.url, options, sink);
   const bool closed = std::fclose(out.release()) == 0;
   if (write_failed || (fetched && !closed)) {
@@ -169,6 +174,7 @@ Status Updater::install(std::uint32_t handle) {
   if (!busy) return make_error(ErrorCode::Busy, "the update is already being downloaded or installed");
   if (pending->installed) return Ok{};
   if (pending->archive.empty()) return make_error(ErrorCode::Install, "the update has not been downloaded");
+  if (stopping_) return make_error(ErrorCode::Install, "the program is ending");
   auto installed = install_archive(pending->archive, env_.install);
   if (!installed) return installed;
   pending->installed = true;

@@ -13,6 +13,7 @@
 #include "result.hpp"
 #include "semver.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -80,6 +81,9 @@ class Updater {
   // Forgets the handle and deletes its download. Unknown handles are ignored.
   void release(std::uint32_t handle);
 
+  // Stops transfers under way and refuses new ones; for the end of the program.
+  void shut_down();
+
   std::size_t open_handles() const;
   const InstallLocation& install_location() const { return env_.install; }
 
@@ -94,6 +98,7 @@ class Updater {
   mutable std::mutex mutex_;
   std::map<std::uint32_t, std::shared_ptr<Pending>> pending_;
   std::uint32_t next_handle_ = 1;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace tessera::updater
