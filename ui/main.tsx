@@ -7,7 +7,7 @@ import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
-import { ReaderShell } from './reader';
+import { ReaderShell, SourceReaderPending } from './reader';
 
 boot({
   editions: {
@@ -15,7 +15,7 @@ boot({
   },
   views: {
     readerShell: ReaderShell,
-    routeViews: { sources: SourcesPage },
+    routeViews: { sources: SourcesPage, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
     // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
     // library: LibraryWorkspace, updatePanel: UpdatePanel, studyArticleProvider: StudyArticleProvider,
   },

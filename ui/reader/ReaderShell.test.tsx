@@ -289,3 +289,42 @@ describe('Scripture search view', () => {
     expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).not.toContain('Greek');
   });
 });
+
+describe('source editions', () => {
+  it('open their address and say plainly that their reader is not in this build', async () => {
+    const { SourceReaderPending } = await import('./SourceReaderPending');
+    history.replaceState(null, '', '/read/GEN/1?translation=WLC');
+    act(() =>
+      render(
+        <App
+          views={{ readerShell: ReaderShell, routeViews: { 'source-reader': SourceReaderPending } }}
+          editions={editions}
+          desktop={false}
+        />,
+        root,
+      ),
+    );
+    await settle();
+    expect($('.request-error p').textContent).toBe(
+      'The Westminster Leningrad Codex reader is not part of this build yet. Choose one of the Scripture editions.',
+    );
+    expect(($('.edition-picker select') as HTMLSelectElement).value).toBe('WLC');
+  });
+
+  it.each([
+    ['WLC', '/read/JHN/3?translation=BSB', '/read/GEN/1?translation=WLC'],
+    ['CVUL', '/read/JHN/3?translation=BSB', '/read/JHN/1?translation=CVUL'],
+    ['LXX2012', '/read/PSA/119?translation=BSB', '/read/PSA/1?translation=LXX2012'],
+    ['YLT', '/read/JHN/3?translation=BSB&verses=16', '/read/JHN/3?translation=YLT&passage=JHN.3.16'],
+    ['YLT', '/search?q=grace&book=NT&translation=BSB', '/search?q=grace&book=NT&translation=YLT'],
+  ])('choosing %s from %s opens %s', async (choice, from, expected) => {
+    served[`/corpus/${BSB_OT}/PSA/119.json`] = buildChapter('PSA', 119, BSB_OT);
+    await start(from);
+    const select = $('.edition-picker select') as HTMLSelectElement;
+    act(() => {
+      select.value = choice;
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    expect(opened).toEqual([expected]);
+  });
+});

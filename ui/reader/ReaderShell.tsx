@@ -55,6 +55,8 @@ import {
 import { SearchBox, type SearchBoxOutcome } from './SearchBox';
 import { SearchResults, SearchWithin, type SearchPage } from './SearchView';
 
+const SOURCE_EDITIONS = new Set(['WLC', 'CVUL', 'LXX2012']);
+
 /** Delay after a load before focus, scroll and the saved position are settled. */
 const SETTLE_MS = 80;
 /** Quiet time after the last scroll before the reading position is saved. */
@@ -329,7 +331,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
         )}
         <EditionPicker
           editions={editionRegistry.editions}
-          value={edition.editionId}
+          value={SOURCE_EDITIONS.has(route.edition) ? route.edition : edition.editionId}
           showGreek={view !== 'search' && !touchesOldTestament(ranges)}
           onChoose={(choice) =>
             openAddress(

@@ -1,5 +1,6 @@
 /** The reader subsystem's public surface. */
 export { ReaderShell, resetReaderDocument } from './ReaderShell';
+export { SourceReaderPending } from './SourceReaderPending';
 export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type ReviewedCommentaryLink, type StudyPaneContext } from './hooks';
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';

@@ -34,6 +34,9 @@ export const readerMessages = {
   lxx2012Option: 'LXX2012 · English Septuagint',
   wlcOption: 'Westminster Leningrad Codex · Hebrew / Aramaic',
   cvulOption: 'Clementine Vulgate · Latin',
+  wlcName: 'Westminster Leningrad Codex',
+  cvulName: 'Clementine Vulgate',
+  lxx2012Name: 'English Septuagint (LXX2012)',
   sourceReaderUnavailable: (label: string) =>
     `The ${label} reader is not part of this build yet. Choose one of the Scripture editions.`,
 
