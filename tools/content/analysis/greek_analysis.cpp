@@ -268,10 +268,12 @@ void write_token(CompactJson& json, const std::string& id, const AlignedWord& al
 }
 
 void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& source,
-                    const std::vector<SourceArtifact>& lexicon_artifacts, const GreekAnalysisResult& result) {
+                    const std::vector<SourceArtifact>& lexicon_artifacts, const GreekAnalysisResult& result,
+                    const std::string& sample_notice) {
   PrettyJson json(2);
-  json.begin_object()
-      .field("releaseId", kGreekAnalysisReleaseId)
+  json.begin_object().field("releaseId", kGreekAnalysisReleaseId);
+  if (!sample_notice.empty()) json.field("sample", sample_notice);
+  json
       .field("editionId", "N1904")
       .field("textReleaseId", kN1904ReleaseId)
       .field("morphology",
@@ -328,7 +330,7 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
 GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edition, const GreekAnalysisSource& source,
                                          const std::vector<StrongsGreekEntry>& lexicon,
                                          const std::vector<SourceArtifact>& lexicon_artifacts,
-                                         const fs::path& release_dir) {
+                                         const fs::path& release_dir, const std::string& sample_notice) {
   GreekAnalysisResult result;
   result.coverage.source_rows = static_cast<long long>(source.words.size());
 
@@ -448,8 +450,112 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
   }
   result.coverage.lexicon_entries = static_cast<long long>(lexicon.size());
 
-  write_manifest(release_dir, source, lexicon_artifacts, result);
+  write_manifest(release_dir, source, lexicon_artifacts, result, sample_notice);
   return result;
+}
+
+std::vector<std::string> check_greek_analysis(const fs::path& release_dir) {
+  std::vector<std::string> problems;
+  auto problem = [&](const std::string& what) {
+    if (problems.size() < 50) problems.push_back(what);
+  };
+  auto parse = [&](const fs::path& file, rapidjson::Document& doc) {
+    const std::string bytes = read_file(file);
+    doc.Parse(bytes.data(), bytes.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+      problem(file.string() + ": not a JSON object");
+      return false;
+    }
+    return true;
+  };
+  auto text_of = [](const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); };
+  auto is_string = [](const rapidjson::Value& object, const char* key) {
+    return object.HasMember(key) && object[key].IsString();
+  };
+
+  // token id → lemma id, and the hits every lemma must hold
+  std::map<std::string, std::string> token_lemmas;
+  for (const Book& book : Canon::get().books()) {
+    const fs::path dir = release_dir / book.code;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) continue;
+    for (const auto& item : fs::directory_iterator(dir)) {
+      rapidjson::Document doc;
+      if (!parse(item.path(), doc)) continue;
+      const std::string where = book.code + "/" + item.path().filename().string();
+      if (!doc.HasMember("segments") || !doc["segments"].IsArray()) {
+        problem(where + ": no segments");
+        continue;
+      }
+      for (const auto& segment : doc["segments"].GetArray()) {
+        if (!is_string(segment, "sourceRef") || !is_string(segment, "text") || !segment.HasMember("tokens") ||
+            !segment["tokens"].IsArray()) {
+          problem(where + ": malformed segment");
+          continue;
+        }
+        const std::string ref = text_of(segment["sourceRef"]);
+        const icu::UnicodeString text = utf16(text_of(segment["text"]));
+        int number = 0;
+        for (const auto& token : segment["tokens"].GetArray()) {
+          ++number;
+          if (!is_string(token, "id") || !is_string(token, "surface") || !is_string(token, "lemma") ||
+              !is_string(token, "lemmaId") || !token.HasMember("start") || !token["start"].IsInt() ||
+              !token.HasMember("end") || !token["end"].IsInt()) {
+            problem(ref + ": malformed token");
+            continue;
+          }
+          const std::string id = text_of(token["id"]);
+          if (id != ref + "!" + std::to_string(number)) problem(ref + ": token " + id + " out of order");
+          const int start = token["start"].GetInt();
+          const int end = token["end"].GetInt();
+          if (start < 0 || end < start || end > text.length() ||
+              utf8(text.tempSubStringBetween(start, end)) != text_of(token["surface"])) {
+            problem(id + ": span " + std::to_string(start) + "-" + std::to_string(end) + " is not its surface");
+          }
+          const std::string lemma_id = text_of(token["lemmaId"]);
+          if (lemma_id != greek_lemma_id(text_of(token["lemma"]))) problem(id + ": lemma id is not the lemma's digest");
+          token_lemmas[id] = lemma_id;
+        }
+        const bool available = is_string(segment, "status") && text_of(segment["status"]) == "available";
+        if (available == (number == 0)) problem(ref + ": status does not match its tokens");
+      }
+    }
+  }
+
+  std::map<std::string, long long> hits_per_lemma;
+  std::error_code ec;
+  if (fs::is_directory(release_dir / "lemmas", ec)) {
+    for (const auto& item : fs::directory_iterator(release_dir / "lemmas")) {
+      rapidjson::Document doc;
+      if (!parse(item.path(), doc)) continue;
+      const std::string lemma_id = item.path().stem().string();
+      if (!is_string(doc, "lemmaId") || text_of(doc["lemmaId"]) != lemma_id || !doc.HasMember("hits") || !doc["hits"].IsArray()) {
+        problem("lemmas/" + lemma_id + ": malformed");
+        continue;
+      }
+      for (const auto& hit : doc["hits"].GetArray()) {
+        const auto token = is_string(hit, "tokenId") ? token_lemmas.find(text_of(hit["tokenId"])) : token_lemmas.end();
+        if (token == token_lemmas.end() || token->second != lemma_id) {
+          problem("lemmas/" + lemma_id + ": a hit that is no token of this lemma");
+        }
+      }
+      hits_per_lemma[lemma_id] += static_cast<long long>(doc["hits"].Size());
+    }
+  }
+  std::map<std::string, long long> tokens_per_lemma;
+  for (const auto& [token, lemma_id] : token_lemmas) ++tokens_per_lemma[lemma_id];
+  if (tokens_per_lemma != hits_per_lemma) problem("lemma hit counts differ from the token counts");
+
+  if (fs::is_directory(release_dir / "lexicon", ec)) {
+    for (const auto& item : fs::directory_iterator(release_dir / "lexicon")) {
+      rapidjson::Document doc;
+      if (!parse(item.path(), doc)) continue;
+      if (!is_string(doc, "id") || text_of(doc["id"]) + ".json" != item.path().filename().string()) {
+        problem("lexicon/" + item.path().filename().string() + ": named for another entry");
+      }
+    }
+  }
+  return problems;
 }
 
 }  // namespace tessera::content

@@ -101,7 +101,14 @@ struct GreekAnalysisResult {
 GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edition, const GreekAnalysisSource& source,
                                          const std::vector<StrongsGreekEntry>& lexicon,
                                          const std::vector<SourceArtifact>& lexicon_artifacts,
-                                         const std::filesystem::path& release_dir);
+                                         const std::filesystem::path& release_dir,
+                                         const std::string& sample_notice = {});
+
+// Re-reads a written release and lists every inconsistency: a token whose span of its segment text
+// is not its surface, token ids out of order, a lemma id that is not the digest of the lemma,
+// lemma files whose hits do not match the tokens one for one, a lexicon file named for another
+// number. Empty when the release is sound.
+std::vector<std::string> check_greek_analysis(const std::filesystem::path& release_dir);
 
 // The coverage object as JSON (shared by the manifest and the pins).
 std::string greek_analysis_coverage_json(const GreekAnalysisCoverage& coverage);

@@ -6,11 +6,19 @@
 #include "release_files.hpp"
 #include "strongs_greek.hpp"
 
+#include <stdexcept>
+
 namespace tessera::content {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kSampleNotice =
+    "Sample: built from the invented fixture sources of the test suite; the words, entries and counts are not "
+    "real data.";
+
+std::string sample_notice(const GreekReleasesOptions& options) { return options.fixtures ? kSampleNotice : ""; }
 
 bool has_files(const fs::path& dir, std::initializer_list<const char*> names) {
   std::error_code ec;
@@ -47,8 +55,16 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
   const std::vector<SourceArtifact> lexicon_artifacts{{"strongsgreek.xml", sha256_hex(lexicon_xml)}};
   const fs::path out = options.tree_dir / "analysis" / std::string(kGreekAnalysisReleaseId);
   fs::remove_all(out);
-  const GreekAnalysisResult result =
-      write_greek_analysis(read_edition_chapters(edition), source, parse_strongs_greek(lexicon_xml), lexicon_artifacts, out);
+  const GreekAnalysisResult result = write_greek_analysis(read_edition_chapters(edition), source,
+                                                         parse_strongs_greek(lexicon_xml), lexicon_artifacts, out,
+                                                         sample_notice(options));
+  // The release is read back once: a token that does not sit on its surface, or an occurrence
+  // list that disagrees with the tokens, fails the build rather than a reader's view.
+  if (const auto problems = check_greek_analysis(out); !problems.empty()) {
+    std::string message = name + ": the written release fails its own check:";
+    for (const auto& problem : problems) message += "\n  " + problem;
+    throw std::runtime_error(message);
+  }
 
   GreekReleasePin pin;
   pin.release_id = std::string(kGreekAnalysisReleaseId);
@@ -58,6 +74,7 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
   pin.from_fixtures = options.fixtures;
   pin.inventory = {{"chapters", result.chapters},
                    {"segments", result.segments},
+                   {"matchedVerses", result.coverage.matched_verses},
                    {"unavailableSegments", static_cast<std::int64_t>(result.unavailable_source_refs.size())},
                    {"tokens", result.coverage.tokens},
                    {"lemmas", result.coverage.lemmas},
@@ -86,7 +103,7 @@ void build_dodson(const GreekReleasesOptions& options, GreekReleasesReport& repo
   std::vector<SourceArtifact> artifacts{{"dodson.xml", sha256_hex(xml)}};
   const fs::path out = options.tree_dir / "lexical" / std::string(kDodsonReleaseId);
   fs::remove_all(out);
-  const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out);
+  const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out, sample_notice(options));
 
   GreekReleasePin pin;
   pin.release_id = std::string(kDodsonReleaseId);
@@ -111,7 +128,7 @@ void build_abbott_smith(const GreekReleasesOptions& options, GreekReleasesReport
   std::vector<SourceArtifact> artifacts{{"abbottsmithstrongs.xml", sha256_hex(xml)}};
   const fs::path out = options.tree_dir / "lexical" / std::string(kAbbottSmithReleaseId);
   fs::remove_all(out);
-  const AbbottSmithResult result = write_abbott_smith(parse_abbott_smith(xml), artifacts, out);
+  const AbbottSmithResult result = write_abbott_smith(parse_abbott_smith(xml), artifacts, out, sample_notice(options));
 
   GreekReleasePin pin;
   pin.release_id = std::string(kAbbottSmithReleaseId);

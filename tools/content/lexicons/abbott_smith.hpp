@@ -47,6 +47,7 @@ struct AbbottSmithResult {
 
 AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entries,
                                      const std::vector<SourceArtifact>& artifacts,
-                                     const std::filesystem::path& release_dir);
+                                     const std::filesystem::path& release_dir,
+                                     const std::string& sample_notice = {});
 
 }  // namespace tessera::content

@@ -50,7 +50,7 @@ std::vector<DodsonEntry> parse_dodson(std::string_view xml) {
 }
 
 DodsonResult write_dodson(const std::vector<DodsonEntry>& entries, const std::vector<SourceArtifact>& artifacts,
-                          const std::filesystem::path& release_dir) {
+                          const std::filesystem::path& release_dir, const std::string& sample_notice) {
   // Keys in order of first appearance, so the file is stable from one build to the next.
   std::vector<std::string> key_order;
   std::map<std::string, std::vector<const DodsonEntry*>> by_key;
@@ -88,9 +88,9 @@ DodsonResult write_dodson(const std::vector<DodsonEntry>& entries, const std::ve
   result.lookup_sha256 = sha256_hex(lookup_text);
 
   PrettyJson manifest(2);
-  manifest.begin_object()
-      .field("releaseId", kDodsonReleaseId)
-      .key("retrievedAt")
+  manifest.begin_object().field("releaseId", kDodsonReleaseId);
+  if (!sample_notice.empty()) manifest.field("sample", sample_notice);
+  manifest.key("retrievedAt")
       .null()
       .field("upstream", "https://github.com/biblicalhumanities/Dodson-Greek-Lexicon")
       .field("upstreamCommit", "74f7035")

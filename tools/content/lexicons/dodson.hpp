@@ -35,6 +35,6 @@ struct DodsonResult {
 };
 
 DodsonResult write_dodson(const std::vector<DodsonEntry>& entries, const std::vector<SourceArtifact>& artifacts,
-                          const std::filesystem::path& release_dir);
+                          const std::filesystem::path& release_dir, const std::string& sample_notice = {});
 
 }  // namespace tessera::content

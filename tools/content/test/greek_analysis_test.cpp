@@ -256,6 +256,7 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
   EXPECT_EQ(manifest["coverage"]["tokens"].GetInt(), 4);
   EXPECT_EQ(str(manifest["coverage"]["excludedSourceRefs"][0]), "ROM.16.99");
   EXPECT_EQ(str(manifest["artifacts"][0]["path"]), "strongsgreek.xml");
+  EXPECT_TRUE(tc::check_greek_analysis(dir.path()).empty());
   EXPECT_EQ(tc::greek_analysis_coverage_json(result.coverage),
             "{\"sourceRows\":6,\"matchedVerses\":2,\"glossMatchedVerses\":2,\"glossUnavailableVerses\":0,"
             "\"excludedSourceRefs\":[\"ROM.16.99\"],\"tokens\":4,\"lemmas\":2,\"lexiconEntries\":1}");
@@ -282,4 +283,34 @@ TEST(GreekAnalysis, RejectsInconsistentInput) {
   fine.words.push_back(word(1, "JHN.1.1", 1, "ἀρχῇ", "ἀρχή", "746"));
   std::vector<tc::EditionChapter> twice = {{"JHN", 1, {{"JHN.1.1", {"JHN.1.1"}, "ἀρχῇ"}, {"JHN.1.1", {"JHN.1.1"}, "ἀρχῇ"}}}};
   EXPECT_THROW(tc::write_greek_analysis(twice, fine, {}, {}, dir.path()), std::runtime_error);
+}
+
+TEST(GreekAnalysis, TheReleaseCheckFindsBrokenSpansAndOccurrenceLists) {
+  TempDir dir;
+  tc::GreekAnalysisSource source;
+  source.words.push_back(word(1, "JHN.1.1", 1, "Ἐν", "ἐν", "1722"));
+  source.words.push_back(word(2, "JHN.1.1", 2, "ἀρχῇ", "ἀρχή", "746"));
+  source.words.push_back(word(3, "JHN.1.2", 1, "ἐν", "ἐν", "1722"));
+  std::vector<tc::EditionChapter> edition = {{"JHN", 1, {{"JHN.1.1", {"JHN.1.1"}, "Ἐν ἀρχῇ"}, {"JHN.1.2", {"JHN.1.2"}, "ἐν"}}}};
+  tc::write_greek_analysis(edition, source, {{1, "Α", "1 Α", "<entry/>"}}, {}, dir.path(), "Sample.");
+  ASSERT_TRUE(tc::check_greek_analysis(dir.path()).empty());
+  EXPECT_EQ(str(read_json(dir.path() / "manifest.json")["sample"]), "Sample.");
+
+  const fs::path chapter = dir.path() / "JHN" / "1.json";
+  const std::string good = tc::read_file(chapter);
+  std::string shifted = good;
+  shifted.replace(shifted.find("\"start\":3"), 9, "\"start\":2");
+  tc::write_file(chapter, shifted);
+  auto problems = tc::check_greek_analysis(dir.path());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("JHN.1.1!2"), std::string::npos);
+
+  tc::write_file(chapter, good);
+  fs::remove(dir.path() / "lemmas" / (tc::greek_lemma_id("ἐν") + ".json"));
+  problems = tc::check_greek_analysis(dir.path());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("hit counts"), std::string::npos);
+
+  fs::rename(dir.path() / "lexicon" / "G1.json", dir.path() / "lexicon" / "G2.json");
+  EXPECT_EQ(tc::check_greek_analysis(dir.path()).size(), 2u);
 }
