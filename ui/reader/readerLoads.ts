@@ -1,0 +1,265 @@
+/**
+ * The loads of the reader shell, one per dispatch: the reading dispatch (chapters, recent
+ * passages, and after the load focus, scroll and the saved position) and the Scripture search.
+ * A result is applied only while its dispatch is the newest.
+ */
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { isCancellation } from '../foundations/dataErrors';
+import { getEditionLoader } from '../foundations/editionLoader';
+import type { DispatchTicket } from '../foundations/navigation';
+import { replaceAddress } from '../foundations/navigation';
+import { expandRange, parseAnchor } from '../foundations/references';
+import type { Edition } from '../foundations/releases';
+import type { ShellRoute } from '../foundations/dispatch';
+import {
+  localKeys,
+  readList,
+  readSession,
+  removeSession,
+  sessionKeys,
+  takeReadingFocusRequest,
+  takeSession,
+  type LibraryItem,
+} from '../foundations/storage';
+import type { ChapterFile } from './chapterRecord';
+import { isNoteRun } from './chapterRecord';
+import { verseElementId } from './ChapterText';
+import { currentAddress, recordRecentPassage, saveReadingPosition, takeStartRestore } from './readingSession';
+import type { SearchPage } from './SearchView';
+
+/** Delay after a load before focus, scroll and the saved position are settled. */
+const SETTLE_MS = 80;
+/** Quiet time after the last scroll before the reading position is saved. */
+const SCROLL_SAVE_MS = 180;
+
+/** What the document asked for when it started; read once per document. */
+interface DocumentStart {
+  redirect: string | undefined;
+  /** Focus is to be restored after the first load. */
+  focus: boolean;
+  /** The scroll offset to restore after the first load. */
+  pendingY: number | undefined;
+}
+
+let startState: DocumentStart | undefined;
+
+export function documentStart(): DocumentStart {
+  startState ??= (() => {
+    const focusFlag = takeReadingFocusRequest();
+    const restore = takeStartRestore(currentAddress());
+    return { redirect: restore.redirect, focus: focusFlag || restore.restoreFocus, pendingY: restore.y };
+  })();
+  return startState;
+}
+
+/** Forgets the document start (tests start many documents in one page). */
+export function resetReaderDocument(): void {
+  startState = undefined;
+}
+
+function focusReadingArea(): void {
+  document.getElementById('reading')?.focus();
+}
+
+/** Takes the focus request of the document start, if it is still open. */
+function takeFocusRequest(): boolean {
+  const start = documentStart();
+  if (!start.focus) return false;
+  start.focus = false;
+  return true;
+}
+
+function restoreFocus(): void {
+  const dialog = document.querySelector<HTMLElement>('[data-study-dialog]');
+  if (dialog) {
+    if (!dialog.contains(document.activeElement)) {
+      dialog.querySelector<HTMLElement>('[data-study-title]')?.focus();
+    }
+    return;
+  }
+  const id = takeSession(sessionKeys.studyReturn);
+  const target = id ? document.getElementById(id) : null;
+  if (target) {
+    const details = target.closest('details');
+    if (details) details.open = true;
+    target.focus();
+    return;
+  }
+  focusReadingArea();
+}
+
+export function centre(element: Element | null): boolean {
+  if (!element) return false;
+  element.scrollIntoView?.({ block: 'center' });
+  return true;
+}
+
+function scrollAfterLoad(pendingY: number | undefined, firstSelected: string | undefined): void {
+  if (pendingY !== undefined) {
+    window.scrollTo(0, pendingY);
+  } else if (firstSelected !== undefined) {
+    if (!centre(document.getElementById(verseElementId(firstSelected)))) {
+      centre(document.querySelector('#reading .is-selected'));
+    }
+  } else {
+    window.scrollTo(0, 0);
+  }
+}
+
+function noteCallers(chapters: readonly ChapterFile[]): Set<string> {
+  const ids = new Set<string>();
+  for (const chapter of chapters) {
+    for (const block of chapter.blocks) for (const run of block.runs) if (isNoteRun(run)) ids.add(run.noteId);
+  }
+  return ids;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export interface ReadingState {
+  readonly chapters: readonly ChapterFile[];
+  readonly loading: boolean;
+  readonly error: string | undefined;
+  /** The publisher note whose popover reopens (returning from its commentary). */
+  readonly openNoteId: string | undefined;
+}
+
+const EMPTY_READING: ReadingState = { chapters: [], loading: false, error: undefined, openNoteId: undefined };
+
+/** The reading dispatch of the current route, and the recent passages it keeps. */
+export function useReadingDispatch(
+  route: ShellRoute,
+  ticket: DispatchTicket,
+  edition: Edition,
+): { reading: ReadingState; recent: readonly LibraryItem[] } {
+  const [reading, setReading] = useState<ReadingState>(EMPTY_READING);
+  const [recent, setRecent] = useState<LibraryItem[]>(() => readList(localKeys.recentPassages));
+  const redirected = useRef(false);
+
+  useEffect(() => {
+    if (route.kind !== 'reading') {
+      setReading(EMPTY_READING);
+      // Views without a load of their own take the requested focus at once.
+      if (route.kind !== 'search' && takeFocusRequest()) focusReadingArea();
+      return undefined;
+    }
+    const start = documentStart();
+    if (start.redirect && !redirected.current && route.address.split('?')[0] === '/') {
+      // The document opened at `/`: continue at the saved reading position instead. Written after
+      // this render's effects, so that the shell is listening for the new address.
+      redirected.current = true;
+      const target = start.redirect;
+      const timer = setTimeout(() => replaceAddress(target), 0);
+      return () => clearTimeout(timer);
+    }
+    redirected.current = true;
+    const hasSelection = route.selection !== 'chapter';
+    const ranges = route.ranges;
+    if (!route.panel) setRecent(recordRecentPassage(route.address, ranges, edition.name));
+    setReading({ ...EMPTY_READING, loading: true });
+
+    const controller = new AbortController();
+    let settle: ReturnType<typeof setTimeout> | undefined;
+    const first = parseAnchor(ranges[0]!.start);
+    let load: Promise<ChapterFile[]>;
+    try {
+      const loader = getEditionLoader(edition.editionId);
+      load = hasSelection
+        ? loader.getReadingChapters(ranges, { signal: controller.signal })
+        : loader.getChapter(first.book, first.chapter, { signal: controller.signal }).then((chapter) => [chapter]);
+    } catch (error) {
+      load = Promise.reject(error);
+    }
+    load.then(
+      (chapters) => {
+        if (!ticket.isCurrent()) return;
+        let openNoteId: string | undefined;
+        const origin = route.panel ? undefined : readSession(sessionKeys.publisherOrigin);
+        if (origin && noteCallers(chapters).has(origin)) {
+          removeSession(sessionKeys.publisherOrigin);
+          openNoteId = origin;
+        }
+        setReading({ chapters, loading: false, error: undefined, openNoteId });
+        settle = setTimeout(() => {
+          if (!ticket.isCurrent()) return;
+          if (takeFocusRequest()) restoreFocus();
+          const pendingY = start.pendingY;
+          start.pendingY = undefined;
+          scrollAfterLoad(pendingY, hasSelection ? expandRange(ranges[0]!)[0] : undefined);
+          saveReadingPosition(currentAddress(), window.scrollY);
+        }, SETTLE_MS);
+      },
+      (error: unknown) => {
+        if (!ticket.isCurrent() || isCancellation(error)) return;
+        setReading({ ...EMPTY_READING, error: messageOf(error) });
+      },
+    );
+    return () => {
+      controller.abort();
+      if (settle !== undefined) clearTimeout(settle);
+    };
+  }, [ticket.id]);
+
+  return { reading, recent };
+}
+
+export interface SearchState {
+  readonly result?: SearchPage;
+  readonly loading: boolean;
+  readonly error?: string;
+}
+
+/** The Scripture search of a `search` route. */
+export function useScriptureSearch(route: ShellRoute, ticket: DispatchTicket, edition: Edition): SearchState {
+  const [search, setSearch] = useState<SearchState>({ loading: false });
+  useEffect(() => {
+    if (route.kind !== 'search') {
+      setSearch({ loading: false });
+      return undefined;
+    }
+    setSearch({ loading: true });
+    const controller = new AbortController();
+    let pending: Promise<SearchPage>;
+    try {
+      pending = getEditionLoader(edition.editionId).searchText(route.q, route.book, Number(route.page || 1), {
+        signal: controller.signal,
+      });
+    } catch (error) {
+      pending = Promise.reject(error);
+    }
+    pending.then(
+      (result) => {
+        if (!ticket.isCurrent()) return;
+        setSearch({ result, loading: false });
+        if (takeFocusRequest()) setTimeout(focusReadingArea, 0);
+      },
+      (error: unknown) => {
+        if (!ticket.isCurrent() || isCancellation(error)) return;
+        setSearch({ loading: false, error: messageOf(error) });
+      },
+    );
+    return () => controller.abort();
+  }, [ticket.id]);
+  return search;
+}
+
+/** Saves the reading position a moment after scrolling stops, on reading addresses. */
+export function useScrollPositionSaver(): void {
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const onScroll = () => {
+      if (timer !== undefined) clearTimeout(timer);
+      timer = setTimeout(() => {
+        const path = location.pathname;
+        if (path === '/' || path.startsWith('/read/')) saveReadingPosition(currentAddress(), window.scrollY);
+      }, SCROLL_SAVE_MS);
+    };
+    window.addEventListener('scroll', onScroll, { passive: true });
+    return () => {
+      window.removeEventListener('scroll', onScroll);
+      if (timer !== undefined) clearTimeout(timer);
+    };
+  }, []);
+}
