@@ -257,7 +257,11 @@ describe('Scripture search view', () => {
     expect(button('Previous results').disabled).toBe(true);
     expect($('.pager span').textContent).toBe('Page 1 of 3');
     act(() => button('Next results').click());
-    expect(opened).toEqual(['/search?q=grace&book=&page=2&translation=BSB'.replace('book=&', '')]);
+    await settle();
+    expect(location.pathname + location.search).toBe('/search?q=grace&page=2&translation=BSB');
+    expect($('.pager span').textContent).toBe('Page 2 of 3');
+    expect(all('.search-hits li')[0]!.querySelector('a')!.textContent).toBe('Romans 2:10');
+    expect(opened).toEqual([]);
   });
 
   it('ends on the last page', async () => {
@@ -280,7 +284,13 @@ describe('Scripture search view', () => {
       within.value = 'OT';
       within.dispatchEvent(new Event('change', { bubbles: true }));
     });
-    expect(opened).toEqual(['/search?q=zebra&book=OT&page=1&translation=BSB']);
+    await settle();
+    expect(location.pathname + location.search).toBe('/search?q=zebra&book=OT&page=1&translation=BSB');
+    submitSearch('noah');
+    await settle();
+    expect(location.pathname + location.search).toBe('/search?q=noah&translation=BSB');
+    expect($('.search-status').textContent).toBe('1 results for “noah”');
+    expect(opened).toEqual([]);
   });
 
   it('shows the Greek editions’ message as the request error', async () => {

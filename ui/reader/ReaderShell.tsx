@@ -7,7 +7,7 @@ import './reader.css';
 import { useEffect, useState } from 'preact/hooks';
 import { readerAddress, searchAddress, sourcesAddress, type StudyMode } from '../foundations/addresses';
 import { getEditionLoader } from '../foundations/editionLoader';
-import { openAddress } from '../foundations/navigation';
+import { openAddress, pushAddress, replaceAddress } from '../foundations/navigation';
 import { adjacentChapter, expandRange, parseAnchor, type Range } from '../foundations/references';
 import { editionRegistry, findEdition, touchesOldTestament, type Edition } from '../foundations/releases';
 import {
@@ -48,6 +48,17 @@ const SOURCE_EDITIONS = new Set(['WLC', 'CVUL', 'LXX2012']);
 
 function defaultEdition(id: string): Edition {
   return findEdition(id) ?? findEdition('BSB') ?? ({ editionId: 'BSB', name: 'BSB', language: 'en' } as Edition);
+}
+
+/**
+ * The search view's own changes (page, book filter, a new query) stay in the document, so that
+ * the edition's search list is loaded once; the shell dispatches the written address again.
+ */
+function searchInPlace(address: string, how: 'push' | 'replace'): void {
+  if (how === 'push') pushAddress(address);
+  else replaceAddress(address);
+  window.scrollTo(0, 0);
+  document.getElementById('reading')?.focus();
 }
 
 function place(anchor: string): ChapterPlace {
@@ -95,7 +106,10 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
     } else if (outcome.kind === 'passage') {
       openAddress(readerAddress(outcome.ranges, edition.editionId), { focusReading: true });
     } else {
-      openAddress(searchAddress({ q: outcome.query, translation: edition.editionId }), { focusReading: true });
+      const address = searchAddress({ q: outcome.query, translation: edition.editionId });
+      // Within the search view a new query stays in this document, where the search list is loaded.
+      if (route.kind === 'search') searchInPlace(address, 'push');
+      else openAddress(address, { focusReading: true });
     }
   };
 
@@ -134,7 +148,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
           <SearchWithin
             value={searchBook}
             onChoose={(book) =>
-              openAddress(searchAddress({ q: route.q, translation: edition.editionId, book, page: 1 }), { focusReading: true })
+              searchInPlace(searchAddress({ q: route.q, translation: edition.editionId, book, page: 1 }), 'replace')
             }
           />
         )}
@@ -217,7 +231,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
         result={search.result}
         hitAddress={(anchor) => readerAddress([{ start: anchor, end: anchor }], edition.editionId)}
         onPage={(page) =>
-          openAddress(searchAddress({ q: route.q, translation: edition.editionId, book: route.book, page }), { focusReading: true })
+          searchInPlace(searchAddress({ q: route.q, translation: edition.editionId, book: route.book, page }), 'replace')
         }
       />
     );
