@@ -8,6 +8,7 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
 import { ReaderShell, SourceReaderPending } from './reader';
+import { DesktopUpdatePanel } from './updates';
 
 boot({
   editions: {
@@ -16,7 +17,8 @@ boot({
   views: {
     readerShell: ReaderShell,
     routeViews: { sources: SourcesPage, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
+    updatePanel: DesktopUpdatePanel,
     // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
-    // library: LibraryWorkspace, updatePanel: UpdatePanel, studyArticleProvider: StudyArticleProvider,
+    // library: LibraryWorkspace, studyArticleProvider: StudyArticleProvider,
   },
 });

@@ -1,0 +1,2 @@
+/** The update panel, handed to the page composition by the application entry. */
+export { DesktopUpdatePanel } from './UpdatePanel';
