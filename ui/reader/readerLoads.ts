@@ -3,7 +3,7 @@
  * passages, and after the load focus, scroll and the saved position) and the Scripture search.
  * A result is applied only while its dispatch is the newest.
  */
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { isCancellation } from '../foundations/dataErrors';
 import { getEditionLoader } from '../foundations/editionLoader';
 import type { DispatchTicket } from '../foundations/navigation';
@@ -138,7 +138,8 @@ export function useReadingDispatch(
   const [recent, setRecent] = useState<LibraryItem[]>(() => readList(localKeys.recentPassages));
   const redirected = useRef(false);
 
-  useEffect(() => {
+  // A layout effect, so that the chapter is requested before the first paint rather than after it.
+  useLayoutEffect(() => {
     if (route.kind !== 'reading') {
       setReading(EMPTY_READING);
       // Views without a load of their own take the requested focus at once.
@@ -214,7 +215,7 @@ export interface SearchState {
 /** The Scripture search of a `search` route. */
 export function useScriptureSearch(route: ShellRoute, ticket: DispatchTicket, edition: Edition): SearchState {
   const [search, setSearch] = useState<SearchState>({ loading: false });
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (route.kind !== 'search') {
       setSearch({ loading: false });
       return undefined;
