@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CPP_DIR := build/cpp
 ASAN_DIR := build/asan
 
-.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench clean
+.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean
 
 all: deps cpp ui
 
@@ -42,6 +42,11 @@ test-ui: ui
 
 bench: deps cpp
 	npx vitest bench --run
+
+# libFuzzer targets (clang); run one with e.g. build/fuzz/host/updater/tessera_minisign_fuzz CORPUS_DIR
+fuzz: deps
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf build

@@ -153,6 +153,8 @@ void UpdateOperations::run() {
 
 void UpdateOperations::release(std::uint32_t handle) { updater_.release(handle); }
 
+void UpdateOperations::release_all() { updater_.release_all(); }
+
 void UpdateOperations::install(host::Bridge& bridge, std::string_view window) {
   bridge.grant(window, "updateCheck", [this](const host::Message& m, std::shared_ptr<host::Reply> reply) {
     // The panel always asks for 30 s; anything but a sensible number of milliseconds gets that too.

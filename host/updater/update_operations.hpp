@@ -47,6 +47,9 @@ class UpdateOperations : public host::HandleOwner {
   // Grants the four update operations to `window`.
   void install(host::Bridge& bridge, std::string_view window);
   void release(std::uint32_t handle) override;
+  // The shell calls this when the page starts loading again: a reloaded page has lost the
+  // handles it held, so nothing else would ever release them.
+  void release_all();
 
   static constexpr std::chrono::milliseconds kDefaultCheckTimeout{30000};
 

@@ -199,4 +199,12 @@ void Updater::release(std::uint32_t handle) {
   }
 }
 
+void Updater::release_all() {
+  std::map<std::uint32_t, std::shared_ptr<Pending>> released;  // destroyed outside the lock
+  {
+    std::lock_guard lock(mutex_);
+    released.swap(pending_);
+  }
+}
+
 }  // namespace tessera::updater

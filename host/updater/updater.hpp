@@ -80,6 +80,8 @@ class Updater {
   Status download_and_install(std::uint32_t handle, const ProgressSink& progress);
   // Forgets the handle and deletes its download. Unknown handles are ignored.
   void release(std::uint32_t handle);
+  // Forgets every handle: the page that held them has gone (reloaded or navigated).
+  void release_all();
 
   // Stops transfers under way and refuses new ones; for the end of the program.
   void shut_down();

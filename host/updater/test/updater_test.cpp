@@ -331,6 +331,16 @@ TEST_F(UpdaterTest, HandlesAreReleasedAndOwnTheirDownload) {
   EXPECT_FALSE(u->install((*second)->handle));  // nothing downloaded yet
   u->release((*second)->handle);
   EXPECT_EQ(u->open_handles(), 0u);
+
+  // A page that reloads loses its handles; the shell then lets go of all of them.
+  const auto third = u->check(30s);
+  ASSERT_TRUE(third && third->has_value());
+  ASSERT_TRUE(u->download((*third)->handle, nullptr));
+  ASSERT_TRUE(u->check(30s));
+  EXPECT_EQ(u->open_handles(), 2u);
+  u->release_all();
+  EXPECT_EQ(u->open_handles(), 0u);
+  EXPECT_TRUE(work_files().empty());
 }
 
 TEST_F(UpdaterTest, FailedDownloadInstallsNothing) {
