@@ -1,0 +1,32 @@
+#pragma once
+// The one interface between the host and a platform's web-view shell (WebKitGTK in gtk/; a macOS
+// adapter implements the same). The shell owns the event loop, the window, the web view, the
+// private scheme that serves the store and the script bridge; it also provides the platform's
+// link opener and process control.
+
+#include "bridge.hpp"
+#include "startup.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+namespace tessera::host {
+
+// The shell could not build or run the application (no display, no web view …).
+class ShellError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Shell : public LinkOpener, public ProcessControl {
+ public:
+  // Creates the window from context.config.window, points it at the program origin and runs the
+  // event loop until the user quits or restart() ends it.
+  virtual void run(const Context& context) = 0;
+  // True when the loop ended because of restart(): the caller starts the executable again.
+  virtual bool restart_requested() const = 0;
+};
+
+std::unique_ptr<Shell> create_shell();
+
+}  // namespace tessera::host
