@@ -23,3 +23,12 @@ add_executable(tessera_greek_tests
 target_link_libraries(tessera_greek_tests PRIVATE tessera_greek GTest::gtest_main)
 target_compile_definitions(tessera_greek_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(tessera_greek_tests DISCOVERY_TIMEOUT 30)
+
+# With the Scripture build present, one test builds the releases from the real sources (skipped
+# where there are none).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/scripture.cmake)
+  add_executable(tessera_greek_real_build_tests test/greek_real_build_test.cpp)
+  target_link_libraries(tessera_greek_real_build_tests PRIVATE tessera_scripture GTest::gtest_main)
+  target_compile_definitions(tessera_greek_real_build_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(tessera_greek_real_build_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 300)
+endif()
