@@ -8,7 +8,11 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
 import { ReaderShell, SourceReaderPending } from './reader';
+import { installStudy } from './study';
 import { DesktopUpdatePanel } from './updates';
+
+// The study pane and the selection popover fill the reader's places before it first renders.
+installStudy();
 
 boot({
   editions: {
