@@ -210,8 +210,13 @@ describe('reading', () => {
 
   it('tells the reader once per failed preference save and keeps the size for the page', async () => {
     await start('/read/JHN/1?translation=BSB');
-    vi.spyOn(localStorage, 'setItem').mockImplementation(() => {
-      throw new DOMException('full', 'QuotaExceededError');
+    const stored = localStorage;
+    vi.stubGlobal('localStorage', {
+      getItem: (key: string) => stored.getItem(key),
+      setItem: () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      },
+      removeItem: () => undefined,
     });
     act(() => button('Reading settings').click());
     act(() => button('Larger Scripture text').click());
@@ -336,5 +341,73 @@ describe('source editions', () => {
       select.dispatchEvent(new Event('change', { bubbles: true }));
     });
     expect(opened).toEqual([expected]);
+  });
+});
+
+describe('reading tools', () => {
+  it('dismisses the reader guide for good and shows it again from the settings', async () => {
+    await start('/read/JHN/1?translation=BSB');
+    expect(root.querySelector('.reader-guide')).not.toBeNull();
+    act(() => button('Dismiss reader guide').click());
+    expect(root.querySelector('.reader-guide')).toBeNull();
+    expect(localStorage.getItem('tsnt-reader-guide-dismissed')).toBe('true');
+    act(() => button('Reading settings').click());
+    act(() => button('Show reader guide').click());
+    expect(root.querySelector('.reader-guide')).not.toBeNull();
+  });
+
+  it('focus mode leaves the text and one way out', async () => {
+    await start('/read/MAT/17?translation=BSB');
+    act(() => $('#focus-toggle').click());
+    for (const hidden of ['.masthead', '.toolbar', '.site-footer', '.selection-row', '.reader-guide', '.publisher-notes', '.chapter-resources']) {
+      expect(root.querySelector(hidden), hidden).toBeNull();
+    }
+    expect(all('.reader-tools button').map((b) => b.textContent)).toEqual(['◫ Exit focus']);
+    expect(root.querySelector('article.scripture')).not.toBeNull();
+    act(() => $('#focus-toggle').click());
+    expect(root.querySelector('.masthead')).not.toBeNull();
+  });
+
+  it('picks verses in the chapter and applies them as a fresh selection', async () => {
+    sessionStorage.setItem('tsnt-study-origin', JSON.stringify({ url: '/x', y: 1 }));
+    await start('/read/MAT/17?translation=BSB&verses=20-22');
+    act(() => button('Edit selection').click());
+    const [from, through] = all('.verse-picker select') as HTMLSelectElement[];
+    expect($('.verse-picker h3').textContent).toBe('Select verses in Matthew 17');
+    expect([from!.value, through!.value]).toEqual(['20', '22']);
+    expect(from!.options).toHaveLength(27);
+    act(() => {
+      from!.value = '25';
+      from!.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    const after = all('.verse-picker select') as HTMLSelectElement[];
+    expect(after[1]!.value).toBe('25');
+    expect(after[1]!.options[0]!.value).toBe('25');
+    act(() => button('Apply selection').click());
+    expect(opened).toEqual(['/read/MAT/17?translation=BSB&passage=MAT.17.25']);
+    expect(sessionStorage.getItem('tsnt-study-origin')).toBeNull();
+  });
+
+  it('clears the selection back to the same place in the chapter', async () => {
+    await start('/read/MAT/17?translation=BSB&verses=20-22');
+    act(() => button('Clear selection').click());
+    expect(opened).toEqual(['/read/MAT/17?translation=BSB']);
+    expect(JSON.parse(sessionStorage.getItem('tsnt-reading-return')!)).toEqual({ url: '/read/MAT/17?translation=BSB', y: 0, focusId: 'reading' });
+  });
+
+  it('reopens the publisher note whose commentary was read, once', async () => {
+    sessionStorage.setItem('tsnt-publisher-origin', 'MAT.17.note.1');
+    await start('/read/MAT/17?translation=BSB');
+    expect(all('[role=dialog]').map((d) => d.getAttribute('aria-label'))).toEqual(['BSB publisher’s note · Matthew 17:4']);
+    expect(sessionStorage.getItem('tsnt-publisher-origin')).toBeNull();
+  });
+
+  it('returns to the element a study was opened from', async () => {
+    sessionStorage.setItem('tsnt-study-origin', JSON.stringify({ url: '/read/JHN/1?translation=BSB', y: 0, focusId: 'open-greek' }));
+    await start('/read/JHN/1?translation=BSB');
+    await settle(120);
+    expect(document.activeElement?.id).toBe('open-greek');
+    expect(sessionStorage.getItem('tsnt-study-origin')).toBeNull();
+    expect(sessionStorage.getItem('tsnt-study-return')).toBeNull();
   });
 });
