@@ -14,6 +14,9 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#ifdef TESSERA_SMOKE_OPERATIONS
+#include <thread>
+#endif
 
 // The store, linked in by embedded_store.cpp (generated at build time).
 extern "C" const std::uint8_t tessera_store_begin[];
@@ -55,6 +58,18 @@ int main(int /*argc*/, char** argv) {
   });
   if (!ran) fatal("unable to create thread with 8MiB stack");
   if (!context) fatal("tessera: the generated context failed during creation: " + failure);
+#ifdef TESSERA_SMOKE_OPERATIONS
+  // The desktop smoke test's page checks channel delivery from a worker thread.
+  context->bridge.grant(context->config.window.label, "smokeChannel",
+                        [&shell](const Message& m, std::shared_ptr<Reply> reply) {
+                          const std::int64_t channel = m.integer("channel").value_or(0);
+                          std::thread([&shell, channel, reply] {
+                            shell->send_to_channel(channel, R"({"event":"Started","data":{}})");
+                            shell->send_to_channel(channel, R"({"event":"Finished"})");
+                            reply->resolve("null");
+                          }).detach();
+                        });
+#endif
 
   try {
     shell->run(*context);

@@ -7,7 +7,10 @@
 #include "bridge.hpp"
 #include "startup.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 namespace tessera::host {
@@ -25,6 +28,14 @@ class Shell : public LinkOpener, public ProcessControl {
   virtual void run(const Context& context) = 0;
   // True when the loop ended because of restart(): the caller starts the executable again.
   virtual bool restart_requested() const = 0;
+
+  // Delivers a message to the page's channel `channel` by calling
+  // window.__tesseraChannel(channel, message) with `json` as the message. Callable from any
+  // thread; messages arrive in the order they were sent, before any later bridge answer.
+  virtual void send_to_channel(std::int64_t channel, std::string json) = 0;
+  // Runs `listener` on the main thread each time the document starts loading (first load, a
+  // reload, a restarted page process): a fresh page holds no handles or channels any more.
+  virtual void on_document_start(std::function<void()> listener) = 0;
 };
 
 std::unique_ptr<Shell> create_shell();

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tessera::host {
 
@@ -99,6 +100,10 @@ class GtkShell final : public Shell {
     restart_ = true;
     if (app_ != nullptr) g_application_quit(G_APPLICATION(app_));
   }
+  void send_to_channel(std::int64_t channel, std::string json) override;
+  void on_document_start(std::function<void()> listener) override {
+    document_listeners_.push_back(std::move(listener));
+  }
 
  private:
   static void on_activate(GtkApplication* app, gpointer self);
@@ -116,7 +121,28 @@ class GtkShell final : public Shell {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool restart_ = false;
+  std::vector<std::function<void()>> document_listeners_;
 };
+
+void GtkShell::send_to_channel(std::int64_t channel, std::string json) {
+  struct Message {
+    GtkShell* shell;
+    std::string script;
+  };
+  // Through the main loop, like the bridge's answers, so that order is kept between them.
+  auto* m = new Message{this, "window.__tesseraChannel?.(" + std::to_string(channel) + "," + json +
+                                  ");"};
+  g_main_context_invoke(nullptr, +[](gpointer data) -> gboolean {
+    std::unique_ptr<Message> m(static_cast<Message*>(data));
+    WebKitWebView* view = m->shell->view_;
+    if (view != nullptr && on_program_origin(webkit_web_view_get_uri(view))) {
+      webkit_web_view_evaluate_javascript(view, m->script.c_str(),
+                                          static_cast<gssize>(m->script.size()), nullptr, nullptr,
+                                          nullptr, nullptr, nullptr);
+    }
+    return G_SOURCE_REMOVE;
+  }, m);
+}
 
 void GtkShell::open(const std::string& url,
                     std::function<void(std::optional<std::string>)> done) {
@@ -155,6 +181,7 @@ void GtkShell::run(const Context& context) {
                              G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app_, "activate", G_CALLBACK(on_activate), this);
   const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+  view_ = nullptr;
   g_object_unref(app_);
   app_ = nullptr;
   if (!failure_.empty()) throw ShellError(failure_);
@@ -310,6 +337,14 @@ void GtkShell::build_window() {
   g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*,
                                                    gpointer) -> GtkWidget* { return nullptr; }),
                    nullptr);
+  g_signal_connect(view_, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event != WEBKIT_LOAD_STARTED) return;
+                     for (const auto& listener : static_cast<GtkShell*>(self)->document_listeners_) {
+                       listener();
+                     }
+                   }),
+                   this);
   // If the page's process dies, start the document again rather than show an empty window.
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason,

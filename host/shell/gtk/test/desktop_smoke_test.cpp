@@ -266,6 +266,11 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
     }
     EXPECT_FALSE(r["unknown"]["ok"].GetBool());
     EXPECT_TRUE(r["https"]["ok"].GetBool()) << r["https"]["error"].GetString();
+    const auto& channel = r["channel"];
+    ASSERT_EQ(channel.Size(), 2u);
+    EXPECT_EQ(channel[0]["channel"].GetInt(), 7);
+    EXPECT_STREQ(channel[0]["message"]["event"].GetString(), "Started");
+    EXPECT_STREQ(channel[1]["message"]["event"].GetString(), "Finished");
   }
   const auto lines = opened();
   for (const char* url : {"https://example.org/opened-by-run-1", "https://example.org/opened-by-run-2",

@@ -23,6 +23,11 @@ async function main() {
   report.tel = await call({ op: 'openUrl', url: 'tel:+15555550100' });
   report.unknown = await call({ op: 'exit' });
   report.https = await call({ op: 'openUrl', url: 'https://example.org/opened-by-run-' + run });
+  // Host messages on a channel arrive in order, before the answer of the call that sent them.
+  const received = [];
+  window.__tesseraChannel = (channel, message) => received.push({ channel, message });
+  await call({ op: 'smokeChannel', channel: 7 });
+  report.channel = received;
   // Leaving the origin takes the outside-link path; the document stays.
   location.href = 'https://example.org/navigated-by-run-' + run;
   await sleep(500);
