@@ -295,6 +295,10 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
       .field("scope",
              "The New Testament as printed in the N1904 edition. Source verses without an N1904 segment are "
              "excluded and listed in coverage.excludedSourceRefs.")
+      .field("rights",
+             "Text-Fabric edition of Nestle 1904 by the ETCBC, CC BY 4.0: attribute ETCBC / MACULA Greek (Clear "
+             "Bible); morphology by Ulrik Sandborg-Petersen; glosses from the Berean Interlinear. Nestle 1904 text: "
+             "public domain. Strong's Greek dictionary: public domain; XML edition CC0.")
       .field("review",
              "Built mechanically by tessera-content from the files listed in artifacts. Individual words were not "
              "reviewed by an editor; unavailable verses are listed in unavailableSourceRefs.")
