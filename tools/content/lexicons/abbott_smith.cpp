@@ -211,9 +211,19 @@ std::string abbott_smith_primary_headword(std::string_view printed) {
     cut = std::min(cut, text.find(stop));
   }
   text.resize(cut);
-  // " -ης" after the headword is an ending, not part of the word.
+  // " -ης" after the headword is an ending, not part of the word; but a "word" after " -" longer
+  // than the word before it is the rest of a compound printed with a stray space ("ἐξ -απατάω").
   if (const size_t ending = text.find(" -"); ending != std::string::npos && has_greek_letter(text.substr(0, ending))) {
-    text.resize(ending);
+    const size_t word_start = text.rfind(' ', ending - 1);
+    const std::string before = text.substr(word_start == std::string::npos ? 0 : word_start + 1,
+                                           ending - (word_start == std::string::npos ? 0 : word_start + 1));
+    const size_t after_end = text.find(' ', ending + 2);
+    const std::string after = text.substr(ending + 2, after_end == std::string::npos ? std::string::npos : after_end - ending - 2);
+    if (utf16(after).countChar32() > utf16(before).countChar32()) {
+      text.erase(ending, 1);
+    } else {
+      text.resize(ending);
+    }
   }
   return trim_non_word(utf16(text));
 }

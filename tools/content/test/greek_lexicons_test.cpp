@@ -107,6 +107,8 @@ TEST(AbbottSmith, PrimaryHeadwordIsThePrintedFormWithoutEndingsOrNotes) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Α, α, ἄλφα", "Α"},
       {"Γάζα -ης", "Γάζα"},
+      {"τετραρχέω -αρχής", "τετραρχέω"},
+      {"ἐξ -απατάω", "ἐξ-απατάω"},
       {"γλεῦκος (-εος)", "γλεῦκος"},
       {"ἀκριβῶς ", "ἀκριβῶς"},
       {"καθ᾽ εἶς", "καθ᾽ εἶς"},
