@@ -165,8 +165,7 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
   // Verse sync and the current-edition label.
   const syncOffered = offersSync(mode, docked, source);
   const compactReadings = (mode === 'compare' || mode === 'notes') && status.compact === true;
-  const syncRunning =
-    definition !== undefined && !limited && (source ? docked && source.sync : syncOffered && syncOn && !compactReadings);
+  const syncRunning = !limited && (source ? docked && source.sync : syncOffered && syncOn && !compactReadings);
   useEffect(() => {
     const pane = dialogRef.current;
     if (!syncRunning || !pane) {
