@@ -1,8 +1,10 @@
 // tessera: the desktop program. Builds its context on a start-up thread, runs the platform shell
 // with the store linked into this executable, and starts itself again after a restart.
 
+#include "settings.hpp"
 #include "shell.hpp"
 #include "startup.hpp"
+#include "update_operations.hpp"
 
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #ifdef TESSERA_SMOKE_OPERATIONS
 #include <thread>
@@ -40,6 +44,26 @@ std::string executable_path() {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+// Downloads wait here until they are installed: the user's cache directory.
+std::filesystem::path update_work_dir() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
+    return std::filesystem::path(cache) / "tessera" / "updates";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return std::filesystem::path(home) / ".cache" / "tessera" / "updates";
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+class ShellChannel : public tessera::updater::EventChannel {
+ public:
+  explicit ShellChannel(tessera::host::Shell& shell) : shell_(shell) {}
+  void send(std::int64_t channel, std::string json) override { shell_.send_to_channel(channel, std::move(json)); }
+
+ private:
+  tessera::host::Shell& shell_;
+};
+
 }  // namespace
 
 int main(int /*argc*/, char** argv) {
@@ -47,17 +71,37 @@ int main(int /*argc*/, char** argv) {
   const std::string executable = executable_path();
   const auto shell = create_shell();
 
+  // The updater service, from the build's updater settings; it owns the update handles the page
+  // holds, so the bridge's releaseHandle reaches it.
+  ShellChannel channel(*shell);
+  std::unique_ptr<tessera::updater::Updater> updater;
+  std::unique_ptr<tessera::updater::UpdateOperations> updates;
   std::unique_ptr<Context> context;
-  std::string failure;
+  std::string failure, service_failure;
   const bool ran = run_on_thread_with_stack(std::size_t{8} << 20, [&] {
     try {
-      context = build_context({tessera_store_begin, tessera_store_end}, *shell, *shell, {});
+      tessera::updater::UpdaterEnvironment env;
+      env.current_version = std::string(build_config().version);
+      env.install = tessera::updater::install_location_of(executable);
+      env.work_dir = update_work_dir();
+      updater = std::make_unique<tessera::updater::Updater>(tessera::updater::build_settings(), env);
+      updates = std::make_unique<tessera::updater::UpdateOperations>(*updater, channel);
+    } catch (const std::exception& e) {
+      service_failure = e.what();
+      return;
+    }
+    try {
+      context = build_context({tessera_store_begin, tessera_store_end}, *shell, *shell, {updates.get()});
+      updates->install(context->bridge, context->config.window.label);
     } catch (const std::exception& e) {
       failure = e.what();
     }
   });
   if (!ran) fatal("unable to create thread with 8MiB stack");
+  if (!service_failure.empty()) fatal("Unable to start Tessera: the updater: " + service_failure);
   if (!context) fatal("tessera: the generated context failed during creation: " + failure);
+  // A page that loads again has lost the update handles it held.
+  shell->on_document_start([&updates] { updates->release_all(); });
 #ifdef TESSERA_SMOKE_OPERATIONS
   // The desktop smoke test's page checks channel delivery from a worker thread.
   context->bridge.grant(context->config.window.label, "smokeChannel",
@@ -77,6 +121,7 @@ int main(int /*argc*/, char** argv) {
     fatal(std::string("Unable to start Tessera: ") + e.what());
   }
   if (shell->restart_requested()) {
+    updates.reset();  // stops the updater's worker before the process image is replaced
     ::execv(executable.c_str(), argv);
     fatal(std::string("Unable to restart Tessera: ") + std::strerror(errno));
   }
