@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CPP_DIR := build/cpp
 ASAN_DIR := build/asan
 
-.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean
+.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean content content-fixtures bench-content
 
 all: deps cpp ui
 
@@ -47,6 +47,28 @@ bench: deps cpp
 fuzz: deps
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+
+# The content tree the program serves: built from the public sources (TESSERA_SOURCES, else
+# ./sources, else ../shared/sources) when they are present, else the committed fixture tree.
+CONTENT_TOOL := $(CPP_DIR)/tools/content/tessera-content
+content: cpp
+	@src="$${TESSERA_SOURCES:-}"; \
+	if [ -z "$$src" ]; then for d in sources ../shared/sources; do [ -d "$$d" ] && { src=$$d; break; }; done; fi; \
+	rm -rf build/content/tree build/content/pins.json; mkdir -p build/content; \
+	if [ -n "$$src" ] && [ -d "$$src" ]; then \
+	  $(CONTENT_TOOL) build --sources "$$src" --out build/content/tree --pins build/content/pins.json; \
+	else \
+	  echo "content: no sources folder found (TESSERA_SOURCES, ./sources, ../shared/sources); using the fixture tree, which is invented test text"; \
+	  cp -r content/fixtures/tree build/content/tree; cp content/fixtures/pins.json build/content/pins.json; \
+	fi
+
+# Rebuilds the committed fixture tree and pins from the fixture sources (commit the result).
+content-fixtures: cpp
+	rm -rf content/fixtures/tree
+	$(CONTENT_TOOL) build --sources content/fixtures/sources --out content/fixtures/tree --pins content/fixtures/pins.json
+
+bench-content: cpp
+	bench/content-build.sh $(CONTENT_TOOL)
 
 clean:
 	rm -rf build

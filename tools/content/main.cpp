@@ -1,5 +1,6 @@
 // tessera-content: the content tool, one subcommand per job.
 
+#include "build.hpp"
 #include "pack.hpp"
 
 #include <cstdio>
@@ -14,6 +15,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"build", tessera::content::build_main, "build the Scripture editions and the pins from the sources"},
     {"pack", tessera::content::pack_main, "pack the interface and a content tree into a store"},
 };
 

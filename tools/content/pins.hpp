@@ -33,8 +33,9 @@
 // }
 // Editions without a source here (BLB, the MSB New Testament) appear in "editions"/"otEditions" with
 // "installed": false and have no "releases" entry; the UI reports them as not installed.
-// Other builders (analysis, lexicons) add their releases with their own "family" and "kind"; a
-// reader must ignore kinds it does not know.
+// Other builders (analysis, lexicons) add their releases with their own "family" and "kind", written
+// as {family, kind, path, fromFixtures, inventory, descriptor?}; a reader ignores kinds it does not
+// know.
 
 #include <cstdint>
 #include <filesystem>
@@ -51,18 +52,29 @@ struct PinnedEdition {
   bool installed = false;
 };
 
+// One registry text: a string, or a list of strings ("included", "excluded").
+struct RegistryField {
+  std::string key;
+  std::string text;
+  std::vector<std::string> list;
+  bool is_list = false;
+};
+
 struct PinnedRelease {
   std::string release_id;
   std::string family;
   std::string kind;
   std::string edition_id;
   bool from_fixtures = false;
-  // Raw JSON of the "registry" object (already serialised), or empty for none.
-  std::string registry_json;
+  std::vector<RegistryField> registry;  // empty: no "registry" key
   std::vector<std::pair<std::string, std::int64_t>> inventory;
   std::vector<std::string> verified_gaps;
   std::vector<std::pair<std::string, std::vector<int>>> chapters;
   std::vector<std::pair<std::string, std::string>> digests;  // file name -> hex SHA-256
+  // Releases of other builders: written with family, kind, path, fromFixtures, inventory and, when
+  // set, "descriptor" (this JSON object, verbatim); no registry, gaps, chapters or digests.
+  bool generic = false;
+  std::string descriptor_json;
 };
 
 struct Pins {

@@ -1,0 +1,198 @@
+#include "build.hpp"
+
+#include "analysis/greek_releases.hpp"
+#include "bsb_import.hpp"
+#include "canon.hpp"
+#include "editions.hpp"
+#include "n1904_import.hpp"
+#include "release_writer.hpp"
+#include "rp2018_import.hpp"
+#include "sources.hpp"
+#include "tr_import.hpp"
+#include "ylt_import.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <stdexcept>
+
+namespace tessera::content {
+
+namespace {
+
+using Importer = void (*)(const ImportContext&, ReleaseWriter&);
+
+Importer importer_for(const std::string& folder) {
+  if (folder == "bsb-usfm") return import_bsb;
+  if (folder == "ylt-json") return import_ylt;
+  if (folder == "nestle1904-xml") return import_n1904;
+  if (folder == "rp2018") return import_rp2018;
+  if (folder == "tr-robinson") return import_tr;
+  throw std::runtime_error("no importer for " + folder);
+}
+
+std::vector<std::string> parse_book_list(const std::string& list) {
+  std::vector<std::string> books;
+  size_t pos = 0;
+  while (pos <= list.size()) {
+    const size_t comma = list.find(',', pos);
+    std::string code = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!code.empty()) {
+      if (!Canon::get().find(code)) throw std::runtime_error("--books: unknown book " + code);
+      books.push_back(code);
+    }
+    if (comma == std::string::npos) break;
+    pos = comma + 1;
+  }
+  if (books.empty()) throw std::runtime_error("--books: no book codes");
+  return books;
+}
+
+}  // namespace
+
+Pins run_build(const BuildOptions& options, std::ostream& log) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(options.sources, ec)) {
+    throw std::runtime_error("sources folder " + options.sources.string() + " does not exist");
+  }
+  const bool fixtures = fs::is_regular_file(options.sources / kFixtureMarker, ec);
+
+  std::set<std::string> wanted;
+  if (options.books) wanted.insert(options.books->begin(), options.books->end());
+
+  Pins pins;
+  pins.from_fixtures = fixtures;
+  pins.notice = fixtures ? "Built from the invented fixture sources in content/fixtures/sources; the text is not Scripture."
+                         : "Built from the public source files named in each release's manifest.";
+  if (options.books) {
+    std::vector<std::string> ordered(wanted.begin(), wanted.end());
+    std::sort(ordered.begin(), ordered.end(), [](const std::string& a, const std::string& b) {
+      return Canon::get().find(a)->order < Canon::get().find(b)->order;
+    });
+    pins.books = ordered;
+  }
+
+  for (const ReleaseDescriptor& d : scripture_releases(fixtures)) {
+    const auto started = std::chrono::steady_clock::now();
+    ImportContext ctx;
+    ctx.sources = options.sources;
+    ctx.allow_missing = fixtures;
+    for (const Book& book : Canon::get().books()) {
+      if (book.old_testament() == d.new_testament) continue;
+      if (!wanted.empty() && !wanted.count(book.code)) continue;
+      ctx.books.push_back(book.code);
+    }
+    const fs::path release_dir = options.tree / "corpus" / d.release_id;
+    fs::remove_all(release_dir, ec);
+    if (ec) throw std::runtime_error("cannot clear " + release_dir.string() + ": " + ec.message());
+    if (ctx.books.empty()) continue;
+    if (!fs::is_directory(options.sources / d.source_folder, ec)) {
+      if (fixtures) continue;
+      throw std::runtime_error("sources folder " + (options.sources / d.source_folder).string() + " is missing");
+    }
+    ReleaseWriter writer(d, options.tree, fixtures, /*allow_partial=*/fixtures);
+    importer_for(d.source_folder)(ctx, writer);
+    PinnedRelease pin = writer.finish();
+    const auto chapters = std::find_if(pin.inventory.begin(), pin.inventory.end(),
+                                       [](const auto& p) { return p.first == "chapters"; });
+    if (chapters == pin.inventory.end() || chapters->second == 0) {
+      fs::remove_all(release_dir, ec);  // the sources hold none of the books asked for
+      continue;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log << "  corpus/" << d.release_id << ":";
+    for (const auto& [name, count] : pin.inventory) log << " " << count << " " << name;
+    log << " (" << ms.count() << " ms)\n";
+    pins.releases.push_back(std::move(pin));
+  }
+
+  auto installed = [&](const std::string& release_id) {
+    return std::any_of(pins.releases.begin(), pins.releases.end(),
+                       [&](const PinnedRelease& r) { return r.release_id == release_id; });
+  };
+  for (const auto& e : registry_nt_editions()) pins.editions.push_back({e.edition_id, e.release_id, installed(e.release_id)});
+  for (const auto& e : registry_ot_editions()) pins.ot_editions.push_back({e.edition_id, e.release_id, installed(e.release_id)});
+
+  if (options.greek) {
+    // The Greek analysis reads the N1904 edition back from the tree, so it runs last.
+    GreekReleasesOptions greek;
+    greek.sources_dir = options.sources;
+    greek.tree_dir = options.tree;
+    greek.fixtures = fixtures;
+    const GreekReleasesReport report = build_greek_releases(greek);
+    for (const auto& line : report.lines) log << "  " << line << "\n";
+    for (const auto& g : report.pins) {
+      PinnedRelease pin;
+      pin.release_id = g.release_id;
+      pin.family = g.family;
+      pin.kind = g.kind;
+      pin.from_fixtures = g.from_fixtures;
+      pin.inventory = g.inventory;
+      pin.descriptor_json = g.descriptor_json;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
+  write_pins(pins, options.pins);
+  return pins;
+}
+
+int build_main(int argc, char** argv) {
+  BuildOptions options;
+  bool have_out = false, have_pins = false;
+  std::optional<std::filesystem::path> sources;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(std::string(name) + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (arg == "--sources") sources = value("--sources");
+      else if (arg == "--out") { options.tree = value("--out"); have_out = true; }
+      else if (arg == "--pins") { options.pins = value("--pins"); have_pins = true; }
+      else if (arg == "--books") options.books = parse_book_list(value("--books"));
+      else if (arg == "--no-greek") options.greek = false;
+      else if (arg == "--help" || arg == "-h") {
+        std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek]\n"
+                     "Without --sources: TESSERA_SOURCES, else ./sources, else ../shared/sources.\n";
+        return 0;
+      } else {
+        throw std::runtime_error("unknown option " + arg);
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "tessera-content build: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  if (!have_out || !have_pins) {
+    std::cerr << "tessera-content build: --out and --pins are required\n";
+    return 2;
+  }
+  if (!sources) sources = find_sources_dir(std::filesystem::current_path());
+  if (!sources) {
+    std::cerr << "tessera-content build: no sources folder (set TESSERA_SOURCES)\n";
+    return 2;
+  }
+  options.sources = *sources;
+  try {
+    const auto started = std::chrono::steady_clock::now();
+    std::cout << "tessera-content build: " << options.sources.string() << " -> " << options.tree.string() << "\n";
+    const Pins pins = run_build(options, std::cout);
+    const auto s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "tessera-content build: " << pins.releases.size() << " releases"
+              << (pins.from_fixtures ? " from the fixture sources" : "") << ", pins " << options.pins.string()
+              << " (" << s << " s)\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tessera-content build: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tessera::content

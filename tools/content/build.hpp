@@ -1,0 +1,33 @@
+#pragma once
+// `tessera-content build`: the Scripture editions (and, through their hook, the Greek releases)
+// from the source folders into a content tree, plus the pins file the interface compiles in.
+
+#include "pins.hpp"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessera::content {
+
+struct BuildOptions {
+  std::filesystem::path sources;  // the sources root
+  std::filesystem::path tree;     // the content tree root to write
+  std::filesystem::path pins;     // the pins file to write
+  std::optional<std::vector<std::string>> books;  // a subset of book codes; all when empty
+  bool greek = true;              // also build the Greek analysis and lexicon releases
+};
+
+// A sources folder holding this file is our invented fixture set, not real text.
+inline constexpr const char* kFixtureMarker = "FIXTURE-SOURCES.md";
+
+// Builds everything; progress lines go to `log`. Throws std::runtime_error on any failure, with a
+// message that names the file at fault.
+Pins run_build(const BuildOptions& options, std::ostream& log);
+
+// The command line: tessera-content build --sources DIR --out TREE --pins FILE [--books A,B] [--no-greek]
+int build_main(int argc, char** argv);
+
+}  // namespace tessera::content
