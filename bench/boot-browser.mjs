@@ -1,0 +1,125 @@
+// Boot cost of the document, which is loaded again on most navigations:
+//   - size of the initial script and stylesheet, raw, gzip -9 and Brotli (as the store keeps them);
+//   - 20 navigations each, in headless Chromium against tessera-serve: to the request error
+//     (/read/jhn/3) and to the first content of the reader shell (/read/ROM/3), timed from navigation
+//     start and from the document's arrival (responseEnd) to the moment it is painted.
+// The baseline, measured in the same run, is the navigation to a small content file: serving and
+// loading with no script at all.
+//
+//   node bench/boot-browser.mjs [--store FILE] [--serve build/cpp/host/tessera-serve]
+//   (without --store, packs build/ui with the fixture tree into build/bench/boot.store)
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []),
+);
+const RUNS = 20;
+const UI = 'build/ui';
+
+function sizes() {
+  const assets = readdirSync(join(UI, 'assets'));
+  return assets
+    .filter((name) => /^index-.*\.(js|css)$/.test(name))
+    .map((name) => {
+      const bytes = readFileSync(join(UI, 'assets', name));
+      const gzip = gzipSync(bytes, { level: 9 }).length;
+      const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+      return { name, raw: bytes.length, gzip, brotli };
+    });
+}
+
+function store() {
+  if (args.store) return args.store;
+  mkdirSync('build/bench', { recursive: true });
+  const out = 'build/bench/boot.store';
+  execFileSync(args.pack ?? 'build/cpp/tools/content/tessera-pack', ['--out', out, '--ui', UI, '--content', 'content/fixtures/tree']);
+  return out;
+}
+
+async function startServer(file) {
+  const child = spawn(args.serve ?? 'build/cpp/host/tessera-serve', ['--store', file, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [first] = await once(createInterface({ input: child.stdout }), 'line');
+  const match = /http:\/\/127\.0\.0\.1:\d+/.exec(first);
+  if (!match) throw new Error(`tessera-serve said: ${first}`);
+  return { base: match[0], stop: () => child.kill() };
+}
+
+// Records when the selector is first in the document and painted (the next frame after it).
+const PAINT_PROBE = () => {
+  const watch = (selector, key) => {
+    const check = () => {
+      if (window[key] === undefined && document.querySelector(selector)) {
+        window[key] = -1;
+        requestAnimationFrame(() => setTimeout(() => (window[key] = performance.now()), 0));
+      }
+    };
+    new MutationObserver(check).observe(document, { subtree: true, childList: true });
+  };
+  watch('[role="alert"]', '__errorPainted');
+  watch('#app > *', '__contentPainted');
+};
+
+async function timeNavigation(page, url, key) {
+  await page.goto(url);
+  await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });
+  return page.evaluate((k) => {
+    const arrival = performance.getEntriesByType('navigation')[0].responseEnd;
+    return { fromStart: window[k], fromArrival: window[k] - arrival };
+  }, key);
+}
+
+async function timeBaseline(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+const kb = (value) => `${(value / 1000).toFixed(1)} kB`;
+
+for (const file of sizes()) {
+  console.log(`${file.name}: ${kb(file.raw)} raw, ${kb(file.gzip)} gzip, ${kb(file.brotli)} brotli`);
+}
+
+const server = await startServer(store());
+const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: ['--no-sandbox'] });
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.addInitScript(PAINT_PROBE);
+  await timeNavigation(page, `${server.base}/read/jhn/3`, '__errorPainted');
+
+  const errors = [];
+  const contents = [];
+  const baselines = [];
+  for (let run = 0; run < RUNS; run++) {
+    errors.push(await timeNavigation(page, `${server.base}/read/jhn/${run + 1}`, '__errorPainted'));
+    contents.push(await timeNavigation(page, `${server.base}/read/ROM/${(run % 16) + 1}`, '__contentPainted'));
+    baselines.push(await timeBaseline(page, `${server.base}/fonts/tessera-ui-v1/manifest.json?run=${run}`));
+  }
+  const base = median(baselines).median;
+  const report = (label, samples) => {
+    const start = median(samples.map((sample) => sample.fromStart));
+    const arrival = median(samples.map((sample) => sample.fromArrival));
+    console.log(
+      `${label}: navigation start → painted median ${ms(start.median)} (worst ${ms(start.worst)}, ` +
+        `${(start.median / base).toFixed(2)}× baseline); document arrival → painted median ${ms(arrival.median)} ` +
+        `(worst ${ms(arrival.worst)})`,
+    );
+  };
+  console.log(`baseline, navigation to a small content file: median ${ms(base)}`);
+  report('request error', errors);
+  report('first content of the reader shell', contents);
+} finally {
+  await browser.close();
+  server.stop();
+}
