@@ -4,6 +4,7 @@
 #include "bsb_import.hpp"
 #include "canon.hpp"
 #include "editions.hpp"
+#include "file_util.hpp"
 #include "n1904_import.hpp"
 #include "release_writer.hpp"
 #include "rp2018_import.hpp"
@@ -11,10 +12,13 @@
 #include "tr_import.hpp"
 #include "ylt_import.hpp"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -138,8 +142,52 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     }
   }
 
+  if (!options.note_categories.empty()) {
+    pins.note_category_bodies = note_category_bodies(options.note_categories, options.tree, pins.releases);
+  }
   write_pins(pins, options.pins);
   return pins;
+}
+
+std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> note_category_bodies(
+    const std::filesystem::path& list, const std::filesystem::path& tree, const std::vector<PinnedRelease>& releases) {
+  const std::string text = read_source_file(list);
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsArray()) throw std::runtime_error(list.string() + ": not a JSON list");
+  std::map<std::string, std::map<std::string, std::string>> bodies;
+  for (const auto& entry : doc.GetArray()) {
+    if (!entry.IsObject() || !entry.HasMember("releaseId") || !entry["releaseId"].IsString() ||
+        !entry.HasMember("noteId") || !entry["noteId"].IsString() || !entry.HasMember("anchor") ||
+        !entry["anchor"].IsString()) {
+      throw std::runtime_error(list.string() + ": an entry lacks releaseId, noteId or anchor");
+    }
+    const std::string release = entry["releaseId"].GetString();
+    const std::string note_id = entry["noteId"].GetString();
+    const std::string anchor = entry["anchor"].GetString();
+    const bool built = std::any_of(releases.begin(), releases.end(), [&](const PinnedRelease& r) {
+      return r.release_id == release && r.family == "corpus";
+    });
+    const auto first = note_id.find('.');
+    const auto second = note_id.find('.', first == std::string::npos ? 0 : first + 1);
+    if (!built || first == std::string::npos || second == std::string::npos) continue;
+    const std::filesystem::path file = tree / "corpus" / release / note_id.substr(0, first) /
+                                       (note_id.substr(first + 1, second - first - 1) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    const std::string chapter_text = read_source_file(file);
+    rapidjson::Document chapter;
+    chapter.Parse(chapter_text.data(), chapter_text.size());
+    if (chapter.HasParseError() || !chapter.IsObject() || !chapter.HasMember("notes")) continue;
+    for (const auto& note : chapter["notes"].GetArray()) {
+      if (note_id == note["id"].GetString() && anchor == note["anchor"].GetString()) {
+        bodies[release][note_id] = note["body"].GetString();
+      }
+    }
+  }
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> out;
+  for (auto& [release, notes] : bodies) out.emplace_back(release, std::vector<std::pair<std::string, std::string>>(notes.begin(), notes.end()));
+  return out;
 }
 
 int build_main(int argc, char** argv) {
@@ -158,8 +206,10 @@ int build_main(int argc, char** argv) {
       else if (arg == "--pins") { options.pins = value("--pins"); have_pins = true; }
       else if (arg == "--books") options.books = parse_book_list(value("--books"));
       else if (arg == "--no-greek") options.greek = false;
+      else if (arg == "--note-categories") options.note_categories = value("--note-categories");
       else if (arg == "--help" || arg == "-h") {
         std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek]\n"
+                     "                             [--note-categories FILE (default ui/reader/noteCategories.json)]\n"
                      "Without --sources: TESSERA_SOURCES, else ./sources, else ../shared/sources.\n";
         return 0;
       } else {
@@ -180,6 +230,9 @@ int build_main(int argc, char** argv) {
     return 2;
   }
   options.sources = *sources;
+  if (options.note_categories.empty() && std::filesystem::exists("ui/reader/noteCategories.json")) {
+    options.note_categories = "ui/reader/noteCategories.json";
+  }
   try {
     const auto started = std::chrono::steady_clock::now();
     std::cout << "tessera-content build: " << options.sources.string() << " -> " << options.tree.string() << "\n";

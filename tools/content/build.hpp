@@ -18,6 +18,8 @@ struct BuildOptions {
   std::filesystem::path pins;     // the pins file to write
   std::optional<std::vector<std::string>> books;  // a subset of book codes; all when empty
   bool greek = true;              // also build the Greek analysis and lexicon releases
+  // The reader's list of categorised notes ({releaseId, noteId, anchor, …}); empty: none.
+  std::filesystem::path note_categories;
 };
 
 // A sources folder holding this file is our invented fixture set, not real text.
@@ -27,7 +29,13 @@ inline constexpr const char* kFixtureMarker = "FIXTURE-SOURCES.md";
 // message that names the file at fault.
 Pins run_build(const BuildOptions& options, std::ostream& log);
 
+// The bodies of the listed notes that the built releases hold, for the pins: a list entry counts
+// only when the release has a note with its id and anchor. Throws on an unreadable list.
+std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> note_category_bodies(
+    const std::filesystem::path& list, const std::filesystem::path& tree, const std::vector<PinnedRelease>& releases);
+
 // The command line: tessera-content build --sources DIR --out TREE --pins FILE [--books A,B] [--no-greek]
+//                   [--note-categories FILE]
 int build_main(int argc, char** argv);
 
 }  // namespace tessera::content

@@ -110,6 +110,20 @@ std::string pins_to_json(const Pins& pins) {
     w.EndObject();
   }
   w.EndObject();
+  if (!pins.note_category_bodies.empty()) {
+    w.Key("noteCategoryBodies");
+    w.StartObject();
+    for (const auto& [release, bodies] : pins.note_category_bodies) {
+      w.Key(release.c_str());
+      w.StartObject();
+      for (const auto& [id, body] : bodies) {
+        w.Key(id.c_str());
+        put(w, body);
+      }
+      w.EndObject();
+    }
+    w.EndObject();
+  }
   w.EndObject();
   std::string out(buffer.GetString(), buffer.GetSize());
   out.push_back('\n');

@@ -29,8 +29,12 @@
 //         "manifest.json": hex, "search.json": hex   // search.json only in English releases
 //       }
 //     }
-//   }
+//   },
+//   "noteCategoryBodies": {"<releaseId>": {"<noteId>": body}}  // only when some note matched
 // }
+// noteCategoryBodies: for each note of the reader's category list (ui/reader/noteCategories.json) that
+// the built release has, with the same id and anchor, the note's body; the reader shows a category
+// only when the body it loads equals this one.
 // Editions without a source here (BLB, the MSB New Testament) appear in "editions"/"otEditions" with
 // "installed": false and have no "releases" entry; the UI reports them as not installed.
 // Other builders (analysis, lexicons) add their releases with their own "family" and "kind", written
@@ -84,6 +88,8 @@ struct Pins {
   std::vector<PinnedEdition> editions;
   std::vector<PinnedEdition> ot_editions;
   std::vector<PinnedRelease> releases;
+  // release id -> (note id -> body)
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> note_category_bodies;
 };
 
 std::string pins_to_json(const Pins& pins);

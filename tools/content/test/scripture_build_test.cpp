@@ -57,6 +57,26 @@ TEST(FixtureTree, BuildReproducesTheCommittedTreeAndPins) {
       << "content/fixtures/pins.json differs" << hint;
 }
 
+TEST(NoteCategories, BodiesOfListedNotesWithTheirAnchor) {
+  tt::TempDir dir("note-categories");
+  const fs::path list = dir.path() / "list.json";
+  tc::write_output_file(list, R"([
+    {"releaseId": "bsb-2026-09-05-m2-v1", "noteId": "MAT.17.note.1", "anchor": "MAT.17.4", "label": "x"},
+    {"releaseId": "bsb-2026-09-05-m2-v1", "noteId": "MAT.17.note.2", "anchor": "MAT.17.19", "label": "another anchor"},
+    {"releaseId": "bsb-2026-09-05-m2-v1", "noteId": "MAT.5.note.1", "anchor": "MAT.5.1", "label": "no such chapter"},
+    {"releaseId": "msb-2026-09-05-m2-v2", "noteId": "MAT.17.4.note.1", "anchor": "MAT.17.4", "label": "not built"}
+  ])");
+  tc::PinnedRelease bsb;
+  bsb.release_id = "bsb-2026-09-05-m2-v1";
+  bsb.family = "corpus";
+  const auto bodies = tc::note_category_bodies(list, tt::project_root() / "content" / "fixtures" / "tree", {bsb});
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].first, "bsb-2026-09-05-m2-v1");
+  EXPECT_EQ(bodies[0].second, (std::vector<std::pair<std::string, std::string>>{{"MAT.17.note.1", "17:4 Or three tents"}}));
+  tc::write_output_file(list, "{}");
+  EXPECT_THROW(tc::note_category_bodies(list, dir.path(), {bsb}), std::runtime_error);
+}
+
 // The real sources, when this machine has them: built once for all the checks below.
 class RealBuild : public ::testing::Test {
  protected:
@@ -70,6 +90,8 @@ class RealBuild : public ::testing::Test {
     options.tree = dir_->path() / "tree";
     options.pins = dir_->path() / "pins.json";
     options.greek = false;  // the Greek releases have tests of their own
+    options.note_categories = tt::project_root() / "ui" / "reader" / "noteCategories.json";
+    if (!fs::exists(options.note_categories)) options.note_categories.clear();
     std::ostringstream log;
     pins_ = new tc::Pins(tc::run_build(options, log));
   }
@@ -227,6 +249,15 @@ void RealBuild::inventories_and_pins() {
   for (const auto& e : pins_->ot_editions) ot[e.edition_id] = e.installed;
   EXPECT_EQ(ot, (std::map<std::string, bool>{{"BSB", true}, {"BLB", false}, {"MSB", true}, {"YLT", true}}));
   EXPECT_FALSE(pins_->from_fixtures);
+
+  // The reader's categorised notes exist in the BSB with the ids and anchors it lists.
+  if (!pins_->note_category_bodies.empty()) {
+    const auto& [release, bodies] = pins_->note_category_bodies.front();
+    EXPECT_EQ(release, "bsb-2026-09-05-m2-v1");
+    EXPECT_EQ(bodies.size(), 9u);
+    std::map<std::string, std::string> by_id(bodies.begin(), bodies.end());
+    EXPECT_EQ(by_id["MRK.15.note.117"], "15:27 Or insurrectionists");
+  }
 }
 
 void RealBuild::manifests_record_inputs_and_say_what_the_source_is() {
