@@ -7,6 +7,7 @@
 #include "text_fabric.hpp"
 
 #include <rapidjson/document.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -186,6 +187,30 @@ std::string strip_word_punctuation(std::string_view source_text) {
   return utf8(text.tempSubStringBetween(start, end));
 }
 
+namespace {
+
+// The word table and the stored text were transcribed separately and disagree in two ways that
+// do not change the word: letter case (Θεὸς / θεὸς) and the breathing written on a capital
+// (the table writes Ἠρῴδης for Ἡρῴδης). Anything else, elision marks included, stays a mismatch.
+icu::UnicodeString transcription_key(const icu::UnicodeString& word) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU NFD is unavailable");
+  icu::UnicodeString key = nfd->normalize(word, status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU NFD failed");
+  if (!key.isEmpty() && u_isupper(key.char32At(0))) {
+    int32_t i = key.moveIndex32(0, 1);
+    while (i < key.length() && u_getCombiningClass(key.char32At(i)) != 0) {
+      const UChar32 mark = key.char32At(i);
+      if (mark == 0x0313 || mark == 0x0314) key.remove(i, U16_LENGTH(mark));
+      else i = key.moveIndex32(i, 1);
+    }
+  }
+  return key.foldCase();
+}
+
+}  // namespace
+
 std::optional<std::vector<AlignedWord>> align_words(std::string_view text, const std::vector<std::string>& source_texts) {
   const icu::UnicodeString verse = utf16(text);
   const int32_t length = verse.length();
@@ -202,9 +227,14 @@ std::optional<std::vector<AlignedWord>> align_words(std::string_view text, const
     if (word.isEmpty()) return std::nullopt;
     pos = skip_between(pos);
     const int32_t end = pos + word.length();
-    if (end > length || verse.compare(pos, word.length(), word) != 0) return std::nullopt;
+    if (end > length) return std::nullopt;
+    if (verse.compare(pos, word.length(), word) != 0 &&
+        transcription_key(verse.tempSubStringBetween(pos, end)) != transcription_key(word)) {
+      return std::nullopt;
+    }
     if (end < length && is_word_char(static_cast<char32_t>(verse.char32At(end)))) return std::nullopt;
-    aligned.push_back({surface, pos, end});
+    // The surface is spelled as the stored text has it, so that its span always equals it.
+    aligned.push_back({utf8(verse.tempSubStringBetween(pos, end)), pos, end});
     pos = end;
   }
   if (skip_between(pos) != length) return std::nullopt;
@@ -288,8 +318,10 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
              "(strongsgreek.xml): one file per entry, the entry element kept verbatim beside a flattened text.")
       .field("matching",
              "For every verse of the stored N1904 text, the source words of the same verse reference are looked up "
-             "in source order and must stand in the verse text exactly as the source spells them (punctuation "
-             "around a word excepted), with nothing but non-letters between them. A verse where this fails is "
+             "in source order and must stand in the verse text as the source spells them (punctuation "
+             "around a word excepted, and letter case and the breathing on a capital ignored, where the two "
+             "transcriptions differ; the word is stored as the verse text spells it), with nothing but non-letters "
+             "between them. A verse where this fails is "
              "marked unavailable and carries no words; no alignment is guessed. sourceId and glossSourceId give "
              "the word node, which addresses the same word in every feature file.")
       .field("scope",

@@ -100,6 +100,15 @@ TEST(GreekAnalysis, AlignsWordsExactlyWithUtf16Spans) {
   EXPECT_EQ((*aligned)[5].surface, "δι’");
 }
 
+TEST(GreekAnalysis, ToleratesCaseAndCapitalBreathingAndKeepsTheStoredSpelling) {
+  const std::string text = "Ἡρῴδης ὁ βασιλεὺς καὶ ὁ Θεὸς.";
+  const auto aligned = tc::align_words(text, {"Ἠρῴδης", "ὁ", "βασιλεὺς", "καὶ", "ὁ", "θεὸς."});
+  ASSERT_TRUE(aligned.has_value());
+  EXPECT_EQ((*aligned)[0].surface, "Ἡρῴδης");
+  EXPECT_EQ((*aligned)[5].surface, "Θεὸς");
+  for (const auto& word : *aligned) EXPECT_EQ(utf16_slice(text, word.start, word.end), word.surface);
+}
+
 TEST(GreekAnalysis, RefusesEveryInexactAlignment) {
   struct Case {
     const char* why;
@@ -107,9 +116,10 @@ TEST(GreekAnalysis, RefusesEveryInexactAlignment) {
     std::vector<std::string> words;
   };
   const std::vector<Case> cases = {
-      {"breathing differs", "Ἡρῴδης ὁ βασιλεὺς", {"Ἠρῴδης", "ὁ", "βασιλεὺς"}},
+      {"breathing differs on a small letter", "ὁ λόγος", {"ὃ", "λόγος"}},
+      {"breathing differs inside a word", "Ἡρῴδης", {"Ἡῤῴδης"}},
       {"elision written differently", "ἀπ ̓ αὐτοῦ", {"ἀπ’", "αὐτοῦ"}},
-      {"capital differs", "ὁ Θεὸς", {"ὁ", "θεὸς"}},
+      {"accent differs on a capital", "ὁ Θεὸς", {"ὁ", "Θεός"}},
       {"text has a word more", "καὶ ὁ λόγος ἦν", {"καὶ", "ὁ", "λόγος"}},
       {"source has a word more", "καὶ ὁ λόγος", {"καὶ", "ὁ", "λόγος", "ἦν"}},
       {"word is only a prefix", "λόγοις", {"λόγος"}},
@@ -190,14 +200,14 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
   source.words.push_back(word(++node, "ROM.14.23", 2, "λόγος.", "λ\u1f79γος", "3056"));
   source.words.push_back(word(++node, "ROM.16.25", 1, "Τῷ", "ὁ", "3588"));
   source.words.push_back(word(++node, "ROM.16.25", 2, "λόγῳ", "λόγος", "3056", std::nullopt));
-  // A verse whose transcription differs from the stored text.
-  source.words.push_back(word(++node, "ROM.16.26", 1, "Ἠρῴδης", "Ἡρῴδης", "2264"));
+  // A verse whose transcription differs from the stored text (a breathing on a small letter).
+  source.words.push_back(word(++node, "ROM.16.26", 1, "ἠσυχάζει", "ἡσυχάζω", "2270"));
   // A source verse with no N1904 segment.
   source.words.push_back(word(++node, "ROM.16.99", 1, "ἀμήν", "ἀμήν", "281"));
 
   std::vector<tc::EditionChapter> edition = {
       {"ROM", 14, {{"ROM.14.23", {"ROM.14.23"}, "ὁ λόγος."}}},
-      {"ROM", 16, {{"ROM.16.25", {"ROM.16.25", "ROM.14.24"}, "Τῷ λόγῳ"}, {"ROM.16.26", {"ROM.16.26"}, "Ἡρῴδης"}}},
+      {"ROM", 16, {{"ROM.16.25", {"ROM.16.25", "ROM.14.24"}, "Τῷ λόγῳ"}, {"ROM.16.26", {"ROM.16.26"}, "ἡσυχάζει"}}},
   };
   std::vector<tc::StrongsGreekEntry> lexicon = {{976, "βίβλος", "976 βίβλος", "<entry strongs=\"00976\"/>"}};
   const auto result = tc::write_greek_analysis(edition, source, lexicon, {{"strongsgreek.xml", std::string(64, 'a')}}, dir.path());
@@ -236,7 +246,7 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
   EXPECT_EQ(str(segments[1]["status"]), "unavailable");
   EXPECT_EQ(str(segments[1]["reason"]), std::string(tc::kUnavailableAnalysisReason));
   EXPECT_EQ(segments[1]["tokens"].Size(), 0u);
-  EXPECT_EQ(str(segments[1]["text"]), "Ἡρῴδης");
+  EXPECT_EQ(str(segments[1]["text"]), "ἡσυχάζει");
 
   // Hits in canonical order; the lemma is spelled as its first token spells it.
   const auto lemma = read_json(dir.path() / "lemmas" / "04b1f31288f9c26fe995.json");
@@ -246,7 +256,7 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
   EXPECT_EQ(str(lemma["hits"][1]["tokenId"]), "ROM.16.25!2");
   EXPECT_EQ(str(lemma["hits"][1]["anchor"]), "ROM.16.25");
   EXPECT_EQ(str(lemma["hits"][1]["text"]), "Τῷ λόγῳ");
-  EXPECT_FALSE(fs::exists(dir.path() / "lemmas" / (tc::greek_lemma_id("Ἡρῴδης") + ".json")));
+  EXPECT_FALSE(fs::exists(dir.path() / "lemmas" / (tc::greek_lemma_id("ἡσυχάζω") + ".json")));
 
   const auto entry = read_json(dir.path() / "lexicon" / "G976.json");
   EXPECT_EQ(str(entry["id"]), "G976");
