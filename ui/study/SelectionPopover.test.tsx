@@ -160,6 +160,24 @@ describe('selection by text', () => {
     expect(address()).toBe('/read/JHN/3?translation=BSB');
   });
 
+  it('leaves text and verse links drawn inside a study pane alone', () => {
+    const dialog = document.createElement('dialog');
+    dialog.setAttribute('data-study-dialog', '');
+    dialog.innerHTML =
+      '<article class="scripture"><p class="block"><sup><a id="pane-link" data-study-reference="JHN.3.16" href="#">16</a></sup>' +
+      '<span data-study-anchors="JHN.3.16">Pane words of the verse</span></p></article>';
+    document.body.append(dialog);
+    dialog.show();
+    const words = dialog.querySelector('span')!.firstChild!;
+    drag(words, 0, words, 10);
+    const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    act(() => void dialog.querySelector('a')!.dispatchEvent(click));
+    expect(click.defaultPrevented).toBe(false);
+    expect(popover()).toBeNull();
+    expect(address()).toBe('/read/JHN/3?translation=BSB');
+    dialog.remove();
+  });
+
   it('opens nothing while a modal dialog is open', () => {
     const dialog = document.createElement('dialog');
     dialog.className = 'is-modal';

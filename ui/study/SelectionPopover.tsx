@@ -10,7 +10,7 @@ import { formatRanges, isOldTestament, parseAnchor, parseRangeList, type Range }
 import { findEdition } from '../foundations/releases';
 import { copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from '../reader';
 import { studyMessages as m } from './messages';
-import { modalDialogOpen, popoverPosition, readTextSelection, type Box, type PopoverPosition } from './selection';
+import { inReaderScripture, modalDialogOpen, popoverPosition, readTextSelection, type Box, type PopoverPosition } from './selection';
 
 /** Quiet time after the last selection event before the selection is read. */
 const SETTLE_MS = 180;
@@ -154,7 +154,7 @@ export function SelectionPopover({ edition }: SelectionPopoverProps): JSX.Elemen
     const onClick = (event: MouseEvent) => {
       const target = event.target instanceof Element ? event.target : null;
       const link = target?.closest<HTMLAnchorElement>(VERSE_LINK);
-      if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+      if (!link || !inReaderScripture(link, 'article.scripture') || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
       let ranges: Range[];
       try {
         ranges = parseRangeList(link.getAttribute('data-study-reference') ?? '');

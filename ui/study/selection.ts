@@ -46,8 +46,10 @@ function elementOf(node: Node): Element | null {
   return node instanceof Element ? node : node.parentElement;
 }
 
-function inScriptureBlock(node: Node): boolean {
-  return elementOf(node)?.closest(SCRIPTURE_BLOCK) != null;
+/** Whether the node lies in the reader's own Scripture text (a study pane may draw text like it). */
+export function inReaderScripture(node: Node, selector: string = SCRIPTURE_BLOCK): boolean {
+  const element = elementOf(node);
+  return element?.closest(selector) != null && element.closest('[data-study-dialog]') == null;
 }
 
 /** One single-verse range per verse, in canonical order. */
@@ -89,11 +91,11 @@ export function readTextSelection(selection: Selection | null, doc: Document): T
   if (!/\S/.test(selection.toString())) return undefined;
   if (modalDialogOpen(doc)) return undefined;
   const range = selection.getRangeAt(0);
-  if (!inScriptureBlock(range.startContainer) || !inScriptureBlock(range.endContainer)) return undefined;
+  if (!inReaderScripture(range.startContainer) || !inReaderScripture(range.endContainer)) return undefined;
   const verses: Anchor[] = [];
   let focusId: string | undefined;
   for (const run of doc.querySelectorAll(`${SCRIPTURE_BLOCK} ${TEXT_RUN}`)) {
-    if (!range.intersectsNode(run) || selectedPart(range, run).trim() === '') continue;
+    if (!inReaderScripture(run) || !range.intersectsNode(run) || selectedPart(range, run).trim() === '') continue;
     focusId ??= run.getAttribute('data-study-focus') ?? 'reading';
     for (const verse of (run.getAttribute('data-study-anchors') ?? '').split(' ')) {
       if (verse !== '' && !verses.includes(verse)) verses.push(verse);
