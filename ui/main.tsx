@@ -8,11 +8,13 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
 import { ReaderShell, SourceReaderPending } from './reader';
+import { installGreekStudy } from './original-languages';
 import { installStudy } from './study';
 import { DesktopUpdatePanel } from './updates';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
+installGreekStudy();
 
 boot({
   editions: {

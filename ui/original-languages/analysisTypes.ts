@@ -18,10 +18,15 @@ export interface GreekToken {
   readonly glossSourceId: string | null;
   /** Present on Septuagint tokens only. */
   readonly analysisReleaseId?: string;
+  /** Septuagint tokens: the upstream analysis and its confidence, when the source gives them. */
+  readonly analysisSource?: string | null;
+  readonly confidence?: string | number | null;
 }
 
 export interface AnalysisSegment {
   readonly sourceRef: string;
+  /** Septuagint segments: the source's own label of the verse. */
+  readonly sourceLabel?: string;
   readonly anchors: readonly string[];
   readonly text: string;
   readonly status: 'available' | 'unavailable';

@@ -25,3 +25,10 @@ export {
 export type { AbbottSmithEntry, DodsonEntry, DodsonLookup, DodsonResult, LexiconWord, WordStudyLink } from './lexicons';
 export { describeGreekForm, describeNestleTag, describeSeptuagintParsing } from './morphology';
 export { transliterateGreek } from './transliteration';
+export { installGreekStudy } from './install';
+export { GreekStudy } from './GreekStudy';
+export { WordButton, type WordButtonProps, type WordGroup } from './WordButton';
+export { DefinitionBlock, type DefinitionBlockProps, type DefinitionWord } from './DefinitionBlock';
+export { AbbottSmithBlock } from './AbbottSmithBlock';
+export { GreekSourcesContext, documentGreekSources, type GreekSources } from './greekSources';
+export { registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';

@@ -35,3 +35,111 @@ export const lexiconMessages = {
   abbottSmithBadReference: 'Invalid Abbott-Smith entry reference.',
   abbottSmithEntryMismatch: 'Abbott-Smith entry mismatch.',
 } as const;
+
+/** The word button, its popup and the definition and Abbott-Smith blocks. */
+export const wordMessages = {
+  helpInGroup:
+    'Left and Right move between words; Home and End move to the passage ends. Enter opens word details. Arrow Down enters the definition popup.',
+  help: 'Enter opens word details. Arrow Down enters the definition popup.',
+  popupLabel: (lemma: string) => `Definition of ${lemma}`,
+  dodsonLabel: 'Dodson Greek Lexicon (2010)',
+  loadingDefinition: 'Loading definition…',
+  noDodsonEntry: 'No verified Dodson entry is linked to this standard form.',
+  meaningRange: 'Dictionary meaning range; the passage determines the sense.',
+  septuagintStudies: 'Existing KP Greek word studies discuss this lemma; they are not OT passage commentary.',
+  wordStudy: 'Read Elias’s word study: ',
+  wordStudyOutside: ' ↗',
+  wordStudyWebsite: 'Kestrel Press commentary · Website · internet required',
+  abbottSmithTitle: 'Abbott-Smith · Greek Lexicon (1922)',
+  loadingAbbottSmith: 'Loading Abbott-Smith…',
+  retryAbbottSmith: 'Retry Abbott-Smith',
+  abbottSmithCount: (count: string) => `${count} source entries match this headword. Each is retained separately.`,
+  abbottSmithEntry: (headword: string) => `Abbott-Smith entry ${headword}`,
+  sourceIdentifiers: (ids: readonly string[]) => `Source Strong’s identifiers: ${ids.join(', ')}.`,
+  noSourceIdentifier: 'No Strong’s identifier is supplied for this entry.',
+  linkedByHeadword: 'Linked by exact headword.',
+  frequencyNote: (counts: readonly string[]) =>
+    `Abbott-Smith’s historical NT frequency note: ${counts.join(', ')}. This is separate from the app’s indexed occurrence counts.`,
+  noAbbottSmith: (withNumber: boolean) =>
+    `No Abbott-Smith entry matches this exact headword${withNumber ? ' and source number' : ''}. Spelling and accent differences are not guessed.`,
+  abbottSmithCitation: 'G. Abbott-Smith, A Manual Greek Lexicon of the New Testament, first edition (1922).',
+  abbottSmithCaution:
+    'Historical definitions describe a meaning range; they do not select the sense of a word in this passage. Source abbreviations, citations and numbering are retained.',
+  abbottSmithProject: 'Abbott-Smith transcription project',
+  abbottSmithProjectUrl: 'https://github.com/translatable-exegetical-tools/Abbott-Smith',
+  publicDomain: 'Public-domain text and markup.',
+  sourceAndCoverage: 'Source and coverage',
+} as const;
+
+/** The Greek mode of the study pane. */
+export const greekStudyMessages = {
+  nestle: 'Nestle 1904',
+  septuagint: 'Septuagint · Rahlfs 1935',
+  nestleGlosses: ' · Berean contextual glosses',
+  septuagintGlosses: ' · Lexical glosses',
+  greekTextSuffix: ' · Greek text',
+  interlinearIntro: 'Greek word order; glosses are translation aids. No English word alignment.',
+  textIntro: 'Select a word for its definition and analysis. No English word alignment.',
+  display: 'Greek display',
+  greekText: 'Greek text',
+  interlinear: 'Interlinear',
+  options: 'Display options & analysis information',
+  additionalRows: 'Additional rows',
+  rows: {
+    transliteration: 'Transliteration',
+    lemma: 'Lemma (standard form)',
+    strongs: 'Strong’s number',
+    grammar: 'Grammar',
+  },
+  nestleNote:
+    'Source-backed word analysis by Ulrik Sandborg-Petersen. Nestle 1904 Greek with Berean contextual glosses in Greek word order. These glosses are translation aids, not word-by-word links to BSB.',
+  septuagintNote:
+    'Rahlfs word-token transcription, with Open Scriptorium morphology and exactly matched Eliran Wong lexical glosses. Original word order; punctuation is not supplied. Source texts and alternatives retain their own labels and numbering, which may differ from English. Morphology includes upstream automated analysis with its confidence retained in word details. Glosses are quick lexical aids, not contextual translations or word-by-word links to English.',
+  noData: 'No Greek analysis is available for this selection. This does not mean the text is absent.',
+  staleToken: 'That word analysis is unavailable for this passage.',
+  wordLabel: (surface: string, sourceRef: string, position: number) => `${surface}, ${sourceRef}, word ${position}`,
+  interlinearWordLabel: (surface: string, gloss: string, sourceRef: string, position: number) =>
+    `${surface}, ${gloss}, ${sourceRef}, word ${position}`,
+  interlinearGroup: (sourceRef: string) => `${sourceRef} interlinear`,
+  glossUnavailable: 'Gloss unavailable',
+  numberUnavailable: 'Number unavailable',
+  noTag: '—',
+  grammarTooltip: (functional: string, form: string) => `Function: ${functional}; form: ${form}`,
+  selectedWord: 'Selected Greek word',
+  selectWord: 'Select a word above.',
+  returnToVerse: 'Return to selected verse',
+  termTransliteration: 'Transliteration · selected form',
+  termLemma: 'Lemma (standard form)',
+  termPronunciation: 'Standard form · transliteration & pronunciation',
+  loadingPronunciation: 'Loading pronunciation guide…',
+  transliterationUnavailable: 'Transliteration unavailable',
+  pronunciationUnavailable: 'Pronunciation unavailable',
+  pronunciationNote:
+    'Strong’s historical pronunciation guide for this standard form, which may differ from the selected inflected form. The apostrophe marks stress. This is a written guide, not reconstructed Koine audio.',
+  noPronunciation: 'No source pronunciation guide is available.',
+  termFunctional: 'Functional analysis',
+  termForm: 'Form analysis',
+  termNestleGloss: 'Berean contextual gloss',
+  termSeptuagintGloss: 'Septuagint lexical gloss',
+  noGloss: 'No verified gloss is attached to this word.',
+  glossCaution: 'The gloss is a source translation aid for this occurrence. A word’s full meaning depends on its context.',
+  loadingEntry: 'Loading lexical entry…',
+  strongsTitle: (number: string) => `Historical dictionary · Strong’s ${number}`,
+  strongsCitation:
+    'James Strong (1890), Greek Dictionary; Ulrik Petersen XML v1.4. This historical entry lists senses and translation uses; it does not determine which sense fits this passage.',
+  noStrongsEntry: 'No entry is available for this source identifier.',
+  sourceDetails: 'Word source details',
+  upstreamAnalysis: (source: string | undefined, confidence: string | undefined) =>
+    `Upstream analysis: ${source ?? 'unspecified'}; confidence: ${confidence ?? 'unspecified'}.`,
+  transliterationNoteStart: 'Selected-form transliteration is an application reading aid based on the',
+  alaLc: 'ALA-LC Greek letter table',
+  alaLcUrl: 'https://www.loc.gov/catdir/cpso/romanization/greek.pdf',
+  transliterationNoteEnd:
+    '; it omits accents and iota subscript, preserves marked rough breathings, and does not infer missing breathings. It is not phonetic notation.',
+  readingGuide: (sourceId: string) => `Dictionary reading guide: ${sourceId}; original XML translit and pronunciation attributes.`,
+  noGlossSource: 'No aligned gloss source.',
+  rawStrongs: (field: string) => `Raw Strong’s/TVM field: ${field}. Lemma identity comes from the source lemma, not from this number.`,
+  correspondsTo: 'Corresponds to ',
+  analysisSources: 'Analysis sources and coverage',
+  sourceNotices: 'Original source notices and attribution',
+} as const;

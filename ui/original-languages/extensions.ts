@@ -1,0 +1,44 @@
+/**
+ * Places in the Greek views that other parts of the program fill: the publisher's word-study link,
+ * the encyclopedia heading matches and the lemma's occurrences across the Greek sources. Until a
+ * part registers its view, its place stays empty (the word-study link falls back to a plain
+ * outside link to the study on the publisher's website).
+ */
+import type { ComponentType } from 'preact';
+import type { WordStudyLink } from './lexicons';
+
+export interface HeadingMatchesProps {
+  /** The terms looked up: lemma, gloss (or empty) and brief definition (or empty). */
+  readonly terms: readonly string[];
+}
+
+export interface LemmaOccurrencesProps {
+  readonly lemma: string;
+  readonly lemmaId: string;
+  /** Which side the list starts on. */
+  readonly startSide: 'new-testament' | 'septuagint';
+  /** The edition whose English the occurrences show. */
+  readonly edition: string;
+}
+
+export interface GreekViewExtensions {
+  readonly WordStudyLink?: ComponentType<{ readonly link: WordStudyLink }>;
+  readonly HeadingMatches?: ComponentType<HeadingMatchesProps>;
+  readonly LemmaOccurrences?: ComponentType<LemmaOccurrencesProps>;
+}
+
+let extensions: GreekViewExtensions = {};
+
+/** Adds views to the Greek places; call before the views render. */
+export function registerGreekViewExtensions(added: GreekViewExtensions): void {
+  extensions = { ...extensions, ...added };
+}
+
+export function greekViewExtensions(): GreekViewExtensions {
+  return extensions;
+}
+
+/** Forgets every registered view (tests). */
+export function resetGreekViewExtensions(): void {
+  extensions = {};
+}
