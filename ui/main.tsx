@@ -7,7 +7,7 @@ import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { SourcesPage } from './foundations/sources/SourcesPage';
-import { ReaderShell, SourceReaderPending } from './reader';
+import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { installGreekStudy } from './original-languages';
 import { installStudy } from './study';
 import { DesktopUpdatePanel } from './updates';
@@ -15,6 +15,8 @@ import { DesktopUpdatePanel } from './updates';
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
 installGreekStudy();
+// A document opened at `/` continues at the saved reading position, before the first dispatch.
+startReader();
 
 boot({
   editions: {

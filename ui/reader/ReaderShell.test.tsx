@@ -6,7 +6,7 @@ import { dataMessages } from '../foundations/messages';
 import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
 import type { ChapterFile } from './chapterRecord';
-import { resetReaderDocument, ReaderShell } from './ReaderShell';
+import { resetReaderDocument, ReaderShell, startReader } from './ReaderShell';
 import { BSB_NT, BSB_OT, buildChapter, matthew17, romans14, romans16 } from './testFixtures';
 
 const YLT_NT = 'ylt-2026-09-05-m2-v1';
@@ -138,8 +138,9 @@ describe('reading', () => {
     localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/8?translation=YLT', y: 640 }));
     const scrolls: number[] = [];
     vi.spyOn(window, 'scrollTo').mockImplementation(((_x: number, y: number) => void scrolls.push(y)) as unknown as typeof window.scrollTo);
-    await start('/');
-    await settle();
+    history.replaceState(null, '', '/');
+    startReader();
+    await start(location.pathname + location.search);
     expect(location.pathname + location.search).toBe('/read/ROM/8?translation=YLT');
     await settle();
     expect($('.passage-heading h1').textContent).toBe('Romans 8');

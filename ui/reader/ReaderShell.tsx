@@ -42,7 +42,7 @@ import { SearchBox, type SearchBoxOutcome } from './SearchBox';
 import { SearchResults, SearchWithin } from './SearchView';
 import { centre, useReadingDispatch, useScriptureSearch, useScrollPositionSaver } from './readerLoads';
 
-export { resetReaderDocument } from './readerLoads';
+export { resetReaderDocument, startReader } from './readerLoads';
 
 const SOURCE_EDITIONS = new Set(['WLC', 'CVUL', 'LXX2012']);
 

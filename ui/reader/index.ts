@@ -1,5 +1,5 @@
 /** The reader subsystem's public surface. */
-export { ReaderShell, resetReaderDocument } from './ReaderShell';
+export { ReaderShell, resetReaderDocument, startReader } from './ReaderShell';
 export { SourceReaderPending } from './SourceReaderPending';
 export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type ReviewedCommentaryLink, type StudyPaneContext } from './hooks';
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';

@@ -3,11 +3,10 @@
  * passages, and after the load focus, scroll and the saved position) and the Scripture search.
  * A result is applied only while its dispatch is the newest.
  */
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { isCancellation } from '../foundations/dataErrors';
 import { getEditionLoader } from '../foundations/editionLoader';
 import type { DispatchTicket } from '../foundations/navigation';
-import { replaceAddress } from '../foundations/navigation';
 import { expandRange, parseAnchor } from '../foundations/references';
 import type { Edition } from '../foundations/releases';
 import type { ShellRoute } from '../foundations/dispatch';
@@ -34,6 +33,7 @@ const SCROLL_SAVE_MS = 180;
 
 /** What the document asked for when it started; read once per document. */
 interface DocumentStart {
+  /** When set, the document was opened at `/` and continues at this saved reading address. */
   redirect: string | undefined;
   /** Focus is to be restored after the first load. */
   focus: boolean;
@@ -46,10 +46,21 @@ let startState: DocumentStart | undefined;
 export function documentStart(): DocumentStart {
   startState ??= (() => {
     const focusFlag = takeReadingFocusRequest();
-    const restore = takeStartRestore(currentAddress());
+    // The window's first address, `/index.html`, is `/` too (boot normalises it a moment later).
+    const atRoot = ['', '/', '/index.html'].includes(location.pathname);
+    const restore = takeStartRestore(atRoot ? `/${location.search}` : currentAddress());
     return { redirect: restore.redirect, focus: focusFlag || restore.restoreFocus, pendingY: restore.y };
   })();
   return startState;
+}
+
+/**
+ * Run once before the shell's first dispatch: a document opened at `/` continues at the saved
+ * reading position, in place of the current history entry.
+ */
+export function startReader(): void {
+  const { redirect } = documentStart();
+  if (redirect !== undefined) history.replaceState(history.state, '', redirect);
 }
 
 /** Forgets the document start (tests start many documents in one page). */
@@ -136,8 +147,6 @@ export function useReadingDispatch(
 ): { reading: ReadingState; recent: readonly LibraryItem[] } {
   const [reading, setReading] = useState<ReadingState>(EMPTY_READING);
   const [recent, setRecent] = useState<LibraryItem[]>(() => readList(localKeys.recentPassages));
-  const redirected = useRef(false);
-
   // A layout effect, so that the chapter is requested before the first paint rather than after it.
   useLayoutEffect(() => {
     if (route.kind !== 'reading') {
@@ -147,15 +156,6 @@ export function useReadingDispatch(
       return undefined;
     }
     const start = documentStart();
-    if (start.redirect && !redirected.current && route.address.split('?')[0] === '/') {
-      // The document opened at `/`: continue at the saved reading position instead. Written after
-      // this render's effects, so that the shell is listening for the new address.
-      redirected.current = true;
-      const target = start.redirect;
-      const timer = setTimeout(() => replaceAddress(target), 0);
-      return () => clearTimeout(timer);
-    }
-    redirected.current = true;
     const hasSelection = route.selection !== 'chapter';
     const ranges = route.ranges;
     if (!route.panel) setRecent(recordRecentPassage(route.address, ranges, edition.name));
