@@ -193,7 +193,8 @@ void RealBuild::spot_checks() {
 
   // BSB Romans 16: the verse run "25" belongs to 16:25 and 14:24.
   bool found = false;
-  for (const auto& b : chapter("bsb-2026-09-05-m2-v1", "ROM/16.json")["blocks"].GetArray()) {
+  const auto rom = chapter("bsb-2026-09-05-m2-v1", "ROM/16.json");
+  for (const auto& b : rom["blocks"].GetArray()) {
     for (const auto& r : b["runs"].GetArray()) {
       if (!r.HasMember("verse") || std::string(r["verse"].GetString()) != "25") continue;
       found = true;
@@ -207,7 +208,8 @@ void RealBuild::spot_checks() {
 
   // N1904 2 Corinthians 13: the verse printed "13" is canonical 13:14.
   found = false;
-  for (const auto& b : chapter("n1904-2026-09-05-m2-v1", "2CO/13.json")["blocks"].GetArray()) {
+  const auto cor = chapter("n1904-2026-09-05-m2-v1", "2CO/13.json");
+  for (const auto& b : cor["blocks"].GetArray()) {
     for (const auto& r : b["runs"].GetArray()) {
       if (!r.HasMember("verse") || std::string(r["verse"].GetString()) != "13") continue;
       found = true;
