@@ -1,6 +1,7 @@
 #include "chapter_writer.hpp"
 
 #include "canon.hpp"
+#include "file_util.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -230,21 +231,24 @@ std::string chapter_to_json(const Chapter& chapter, const std::string& release_i
   return ChapterJson(chapter, release_id).write();
 }
 
-std::string search_list_to_json(const std::vector<SearchEntry>& entries) {
-  rapidjson::StringBuffer buffer;
-  JsonWriter w(buffer);
+std::string write_search_list(const std::filesystem::path& file, const std::vector<SearchEntry>& entries) {
+  DigestingFileStream out(file);
+  rapidjson::Writer<DigestingFileStream> w(out);
+  auto put_s = [&](const std::string& s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); };
   w.StartArray();
   for (const auto& e : entries) {
     w.StartObject();
-    key(w, "anchor"); put(w, e.anchor);
-    key(w, "book"); put(w, e.book);
-    key(w, "text"); put(w, e.text);
+    w.Key("anchor");
+    put_s(e.anchor);
+    w.Key("book");
+    put_s(e.book);
+    w.Key("text");
+    put_s(e.text);
     w.EndObject();
   }
   w.EndArray();
-  std::string out(buffer.GetString(), buffer.GetSize());
-  out.push_back('\n');
-  return out;
+  out.Put('\n');
+  return out.finish();
 }
 
 }  // namespace tessera::content

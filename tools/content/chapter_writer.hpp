@@ -5,6 +5,7 @@
 
 #include "chapter_model.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct SearchEntry {
   std::string text;
 };
 
-// search.json: one entry per segment, in the given order.
-std::string search_list_to_json(const std::vector<SearchEntry>& entries);
+// Writes search.json (one entry per segment, in the given order) to `file`, streaming; returns the
+// file's SHA-256.
+std::string write_search_list(const std::filesystem::path& file, const std::vector<SearchEntry>& entries);
 
 }  // namespace tessera::content

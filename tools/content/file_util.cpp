@@ -40,4 +40,41 @@ std::string sha256_digest(std::string_view bytes) {
   return hex;
 }
 
+struct DigestingFileStream::Digest {
+  crypto_hash_sha256_state state;
+};
+
+DigestingFileStream::DigestingFileStream(const std::filesystem::path& file) : file_(file), digest_(new Digest) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  out_.open(file, std::ios::binary | std::ios::trunc);
+  if (ec || !out_) throw std::runtime_error("cannot write " + file.string());
+  crypto_hash_sha256_init(&digest_->state);
+  buffer_.reserve(kChunk);
+}
+
+DigestingFileStream::~DigestingFileStream() = default;
+
+void DigestingFileStream::Flush() {
+  if (buffer_.empty()) return;
+  crypto_hash_sha256_update(&digest_->state, reinterpret_cast<const unsigned char*>(buffer_.data()), buffer_.size());
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+}
+
+std::string DigestingFileStream::finish() {
+  Flush();
+  out_.close();
+  if (!out_) throw std::runtime_error("cannot write " + file_.string());
+  unsigned char hash[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256_final(&digest_->state, hash);
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : hash) {
+    hex.push_back(digits[b >> 4]);
+    hex.push_back(digits[b & 15]);
+  }
+  return hex;
+}
+
 }  // namespace tessera::content

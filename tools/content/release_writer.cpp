@@ -85,9 +85,7 @@ PinnedRelease ReleaseWriter::finish() {
   for (const auto& [book, numbers] : chapters_) chapter_count += static_cast<std::int64_t>(numbers.size());
 
   if (d_.english) {
-    const std::string search = search_list_to_json(search_);
-    write_output_file(dir() / "search.json", search);
-    pin.digests.emplace_back("search.json", sha256_digest(search));
+    pin.digests.emplace_back("search.json", write_search_list(dir() / "search.json", search_));
   }
 
   ManifestInput manifest;
