@@ -155,7 +155,7 @@ export function openStudyMode(options: {
       focusId: options.focusId ?? `open-${options.mode}`,
     });
   }
-  openAddress(studyAddress(options.ranges ?? options.passage, options.edition, options.mode, options.unit));
+  openAddress(studyAddress(options.ranges ?? options.passage, options.edition, options.mode, options.unit), { focusReading: true });
 }
 
 const STUDY_RETURN_FOCUS: Partial<Record<StudyMode, string>> = {
@@ -183,11 +183,11 @@ export function closeStudyPane(mode: StudyMode): void {
   removeSession(sessionKeys.studyOrigin);
   if (origin && (origin.url === '/' || (origin.url.startsWith('/read/') && !origin.url.includes('panel=')))) {
     writeReturnPoint(sessionKeys.readingReturn, origin);
-    openAddress(origin.url);
+    openAddress(origin.url, { focusReading: true });
     return;
   }
   writeSession(sessionKeys.studyReturn, STUDY_RETURN_FOCUS[mode] ?? 'open-compare');
-  openAddress(withoutKeys(currentAddress(), PANE_KEYS));
+  openAddress(withoutKeys(currentAddress(), PANE_KEYS), { focusReading: true });
 }
 
 /** Applies the verse picker: a fresh selection with no way back into an older study. */
