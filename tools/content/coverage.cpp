@@ -72,10 +72,11 @@ std::vector<MappingRule> resolve_coverage(BookText& book, const std::vector<Mapp
   std::map<std::string, std::vector<Carrier>> carriers;
   for (const Chapter& chapter : book.chapters) {
     for (const Segment& segment : chapter.segments) {
-      if (segment.anchors.empty()) throw std::runtime_error("segment " + segment.id + " carries no verse");
+      if (segment.anchors.empty()) throw std::runtime_error(segment.source_id + ": segment " + segment.id + " carries no verse");
       for (const SegmentAnchor& a : segment.anchors) {
         if (!valid_anchor(a.anchor)) {
-          throw std::runtime_error("segment " + segment.id + " names " + a.anchor + ", which is not in the canon");
+          throw std::runtime_error(segment.source_id + ": segment " + segment.id + " names " + a.anchor +
+                                   ", which is not in the canon");
         }
         carriers[a.anchor].push_back({&chapter, &segment, a.mapping});
       }
@@ -85,7 +86,8 @@ std::vector<MappingRule> resolve_coverage(BookText& book, const std::vector<Mapp
   for (Chapter& chapter : book.chapters) {
     const int verses = canon_book->verse_count(chapter.number);
     if (verses == 0) {
-      throw std::runtime_error(book.code + " " + std::to_string(chapter.number) + " is not a chapter of the canon");
+      const std::string where = chapter.segments.empty() ? "" : chapter.segments.front().source_id + ": ";
+      throw std::runtime_error(where + book.code + " " + std::to_string(chapter.number) + " is not a chapter of the canon");
     }
     chapter.coverage.clear();
     for (int v = 1; v <= verses; ++v) {

@@ -57,6 +57,47 @@ TEST(FixtureTree, BuildReproducesTheCommittedTreeAndPins) {
       << "content/fixtures/pins.json differs" << hint;
 }
 
+// A fault in a source stops the build with a message that names the file (and line).
+TEST(BrokenSources, FailWithTheFileAndTheFault) {
+  const struct {
+    const char* file;
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"bsb-usfm/MAT.usfm", "\\c 1\n\\p \\v 1 one \\v 1 again\n", "bsb-usfm/MAT.usfm:2: verse 1 appears twice"},
+      {"bsb-usfm/MAT.usfm", "\\c 1\n\\p \\v 1 one\\f + \\fr 1:1 \\ft open\n", "bsb-usfm/MAT.usfm:2: footnote without"},
+      {"bsb-usfm/MAT.usfm", "\\c 29\n\\p \\v 1 one\n", "bsb-usfm/MAT.usfm:2: segment MAT.29.1 names MAT.29.1, which is not in the canon"},
+      {"bsb-usfm/MAT.usfm", "\\c 1\n\\p \\v 26 one\n", "bsb-usfm/MAT.usfm:2: segment MAT.1.26 names MAT.1.26, which is not in the canon"},
+      {"bsb-usfm/MAT.usfm", "\\c 1\n\\p \\v 1 one \\wj* two\n", "bsb-usfm/MAT.usfm:2: \\wj* without its opening marker"},
+      {"ylt-json/Matthew.json", "{\"Matthew\": {\"1\": {\"one\": \"x\"}}}", "ylt-json/Matthew.json: 'one' is not a number"},
+      {"nestle1904-xml/01-matthew.xml", "<div><chapter osisId=\"Matt.1\"><p><w osisId=\"Matt.1.1!1\">x</w></p></chapter></div>",
+       "nestle1904-xml/01-matthew.xml:1: a word outside any verse"},
+      {"nestle1904-xml/01-matthew.xml", "<div><chapter osisId=\"Matt.1\"><p></chapter></div>", "does not close the open element"},
+      {"rp2018/ccat/no-variants/MAT.csv", "chapter,verse,text\n1,1\n", "rp2018/ccat/no-variants/MAT.csv:2: expected chapter,verse,text"},
+      {"tr-robinson/MT.UTR", "1:1 biblov 976 {N-NSF} | genesewv 1078 {N-GSF}\r\n", "tr-robinson/MT.UTR:1: a reading between vertical bars is not closed"},
+      {"tr-robinson/MT.UTR", "1:1 bi8lov\r\n", "tr-robinson/MT.UTR:1: not a beta-code letter"},
+  };
+  for (const auto& c : cases) {
+    tt::TempDir dir("broken-source");
+    tc::write_output_file(dir.path() / "sources" / tc::kFixtureMarker, "test sources\n");
+    tc::write_output_file(dir.path() / "sources" / c.file, c.content);
+    tc::BuildOptions options;
+    options.sources = dir.path() / "sources";
+    options.tree = dir.path() / "tree";
+    options.pins = dir.path() / "pins.json";
+    options.greek = false;
+    options.books = std::vector<std::string>{"MAT"};
+    std::ostringstream log;
+    try {
+      tc::run_build(options, log);
+      ADD_FAILURE() << c.file << ": no failure for " << c.content;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(options.pins)) << "no pins after a failed build";
+  }
+}
+
 TEST(NoteCategories, BodiesOfListedNotesWithTheirAnchor) {
   tt::TempDir dir("note-categories");
   const fs::path list = dir.path() / "list.json";
