@@ -122,12 +122,13 @@ std::string manifest_to_json(const ManifestInput& in) {
     w.Key("chapters"); w.Int64(in.inventory.chapters);
     w.Key("segments"); w.Int64(in.inventory.segments);
     w.Key("notes"); w.Int64(in.inventory.notes);
-    // No plain-text edition was reconciled against the structured source, so no differences are
-    // counted.
+    // No plain-text edition was reconciled against the structured source (bsb-display is a list of
+    // interlinear chunks, not a plain text), so no differences are counted; say so beside the zero.
     w.Key("normalizedDifferences"); w.Int64(0);
     w.Key("differenceKinds");
     w.StartObject();
     w.EndObject();
+    field(w, "differenceSource", "None: no plain-text edition was compared with the structured source.");
     w.Key("structureRoles");
     w.StartObject();
     for (const auto& [role, count] : in.inventory.structure_roles) {
