@@ -412,3 +412,16 @@ describe('reading tools', () => {
     expect(sessionStorage.getItem('tsnt-study-return')).toBeNull();
   });
 });
+
+describe('frame outside reading', () => {
+  it('offers the chapter read last in the passage navigation', async () => {
+    localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/16?translation=BSB', y: 10 }));
+    await start('/search?q=grace&translation=BSB');
+    expect(root.querySelector('.passage-nav')).toBeNull();
+    expect($('.brand-link').getAttribute('href')).toBe('/read/ROM/16?translation=BSB');
+    act(() => render(null, root));
+    await start('/read/JHN/99?translation=BSB');
+    expect($('.request-error p').textContent).toBe('Unknown chapter.');
+    expect($('.passage-trigger').textContent).toBe('Romans 16 ⌄');
+  });
+});

@@ -8,7 +8,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { readerAddress, searchAddress, sourcesAddress, type StudyMode } from '../foundations/addresses';
 import { getEditionLoader } from '../foundations/editionLoader';
 import { openAddress, pushAddress, replaceAddress } from '../foundations/navigation';
-import { adjacentChapter, expandRange, parseAnchor, type Range } from '../foundations/references';
+import { adjacentChapter, chapterRange, expandRange, parseAnchor, type Range } from '../foundations/references';
 import { editionRegistry, findEdition, touchesOldTestament, type Edition } from '../foundations/releases';
 import {
   localKeys,
@@ -61,6 +61,22 @@ function searchInPlace(address: string, how: 'push' | 'replace'): void {
   document.getElementById('reading')?.focus();
 }
 
+const READING_PATH = /^\/read\/([A-Z0-9]{3})\/(\d+)(?:\?|$)/;
+
+/** The first verse of the chapter read last, when the saved position names one that exists. */
+function lastReadChapter(): Range {
+  const match = READING_PATH.exec(readPosition()?.url ?? '');
+  if (match) {
+    try {
+      const start = chapterRange(match[1]!, Number(match[2])).start;
+      return { start, end: start };
+    } catch {
+      // An unknown chapter: fall back to John 1.
+    }
+  }
+  return { start: 'JHN.1.1', end: 'JHN.1.1' };
+}
+
 function place(anchor: string): ChapterPlace {
   const { book, chapter } = parseAnchor(anchor);
   return { book, chapter };
@@ -86,8 +102,9 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
     setCopyStatus(undefined);
   }, [ticket.id]);
 
-  // Where the passage is: the passage's first and last chapters, or John 1 outside reading.
-  const ranges: readonly Range[] = route.kind === 'reading' ? route.ranges : [{ start: 'JHN.1.1', end: 'JHN.1.1' }];
+  // Where the passage is: the passage's first and last chapters; outside reading, the chapter of
+  // the last reading position, else John 1.
+  const ranges: readonly Range[] = route.kind === 'reading' ? route.ranges : [lastReadChapter()];
   const firstPlace = place(ranges[0]!.start);
   const lastPlace = place(ranges[ranges.length - 1]!.end);
   const previous = adjacentChapter(firstPlace.book, firstPlace.chapter, -1);
@@ -95,9 +112,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
   const hasSelection = route.kind === 'reading' && route.selection !== 'chapter';
   const view = route.kind === 'search' ? 'search' : route.kind === 'sources' ? 'sources' : 'read';
   const readHref =
-    route.kind === 'reading'
-      ? chapterTarget(firstPlace.book, firstPlace.chapter, edition)
-      : (readPosition()?.url ?? chapterTarget('JHN', 1, edition));
+    route.kind === 'reading' ? chapterTarget(firstPlace.book, firstPlace.chapter, edition) : (readPosition()?.url ?? chapterTarget('JHN', 1, edition));
   const links: FrameLinks = { read: readHref, library: '/library', sources: sourcesAddress(edition.editionId), downloads: '/downloads' };
 
   const onSearchBox = (outcome: SearchBoxOutcome) => {
