@@ -234,6 +234,9 @@ describe('the popup', () => {
     expect(popup()).toBeNull();
     act(() => void word('w3').dispatchEvent(new PointerEvent('pointerenter', { pointerType: 'mouse' })));
     expect(popup()).toBeNull();
+    // A page scrolled under a resting pointer enters words; only the pointer's own move ends the pause.
+    act(() => void word('w3').dispatchEvent(new PointerEvent('pointermove', { pointerType: 'mouse', bubbles: true })));
+    expect(popup()!.getAttribute('aria-label')).toBe('Definition of ἄπειμι');
   });
 
   it('shows its definition in its first frame once the lexicon is loaded', async () => {

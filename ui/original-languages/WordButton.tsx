@@ -105,10 +105,11 @@ export function WordButton(props: WordButtonProps): JSX.Element {
     cancelLeave();
     setHost(null);
   };
-  const show = () => {
+  /** `moved`: the pointer moved over the word, which ends any suppression. */
+  const show = (moved = false) => {
     cancelLeave();
     const button = buttonRef.current;
-    if (!button || suppressPopup) return;
+    if (!button || (suppressPopup && !moved)) return;
     if (quietFocus.current) {
       quietFocus.current = false;
       return;
@@ -213,9 +214,11 @@ export function WordButton(props: WordButtonProps): JSX.Element {
           props.onChoose();
         }}
         onKeyDown={onButtonKey}
-        onFocus={show}
+        onFocus={() => show()}
         onBlur={focusLeaves}
+        // Entering may come from the page scrolling under a resting pointer; moving is the pointer's own.
         onPointerEnter={(event) => event.pointerType !== 'touch' && show()}
+        onPointerMove={(event) => event.pointerType !== 'touch' && !open && show(true)}
         onPointerLeave={leaveSoon}
       >
         {props.children}
