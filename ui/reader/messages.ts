@@ -150,7 +150,6 @@ export const readerMessages = {
   nextResults: 'Next results',
   pageOf: (page: string, pages: string) => `Page ${page} of ${pages}`,
   searchResults: 'Search results',
-  searching: 'Searching',
 } as const;
 
 /** Display labels of the note categories whose wording differs from the fixed list's label. */
