@@ -83,6 +83,16 @@ std::vector<MappingRule> resolve_coverage(BookText& book, const std::vector<Mapp
     }
   }
 
+  for (const auto& [anchor, list] : carriers) {
+    if (list.size() < 2) continue;
+    // Only a verse split over source verses may stand in two segments.
+    const bool split = std::any_of(list.begin(), list.end(), [](const Carrier& c) { return c.mapping == "split"; });
+    if (!split) {
+      throw std::runtime_error(list[1].segment->source_id + ": " + anchor + " is carried by both " +
+                               list[0].segment->id + " and " + list[1].segment->id);
+    }
+  }
+
   for (Chapter& chapter : book.chapters) {
     const int verses = canon_book->verse_count(chapter.number);
     if (verses == 0) {

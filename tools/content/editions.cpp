@@ -132,7 +132,7 @@ std::vector<ReleaseDescriptor> scripture_releases(bool fixtures) {
       "The USFM files govern wording, paragraphs, poetry lines, headings and footnotes; canonical verses follow "
       "the reference registry with the explicit mappings of this manifest.";
   bsb.rights = "The Berean Standard Bible text is in the public domain, as its publisher states.";
-  bsb.attribution = "Berean Standard Bible (BSB), Bible Hub / Berean Bible publishers.";
+  bsb.attribution = "The Holy Bible, Berean Standard Bible, BSB.";
   bsb.included = {"Scripture text of the 27 New Testament books", "Paragraph and poetry layout",
                   "Section headings and parallel-reference lines", "Footnotes",
                   "Words of Jesus and cross-reference marks"};

@@ -76,6 +76,10 @@ TEST(BrokenSources, FailWithTheFileAndTheFault) {
       {"rp2018/ccat/no-variants/MAT.csv", "chapter,verse,text\n1,1\n", "rp2018/ccat/no-variants/MAT.csv:2: expected chapter,verse,text"},
       {"tr-robinson/MT.UTR", "1:1 biblov 976 {N-NSF} | genesewv 1078 {N-GSF}\r\n", "tr-robinson/MT.UTR:1: a reading between vertical bars is not closed"},
       {"tr-robinson/MT.UTR", "1:1 bi8lov\r\n", "tr-robinson/MT.UTR:1: not a beta-code letter"},
+      // The doxology rule meets a source that prints Romans 14:24 as well.
+      {"bsb-usfm/ROM.usfm", "\\c 14\n\\p \\v 24 a\n\\c 16\n\\p \\v 25 b \\v 26 c \\v 27 d\n",
+       "ROM.14.24 is carried by both ROM.14.24 and ROM.16.25"},
+      {"bsb-usfm/ROM.usfm", "\\c 16\n\\p \\v 25 b\n", "mapping rule for ROM.16.26: the source has no such verse"},
   };
   for (const auto& c : cases) {
     tt::TempDir dir("broken-source");
@@ -86,7 +90,7 @@ TEST(BrokenSources, FailWithTheFileAndTheFault) {
     options.tree = dir.path() / "tree";
     options.pins = dir.path() / "pins.json";
     options.greek = false;
-    options.books = std::vector<std::string>{"MAT"};
+    options.books = std::vector<std::string>{"MAT", "ROM"};
     std::ostringstream log;
     try {
       tc::run_build(options, log);
