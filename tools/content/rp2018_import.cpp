@@ -161,8 +161,7 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
     s.text = without_paragraph_marks(row.fields[2]);
     if (s.text.empty()) throw std::runtime_error(where + ": " + s.id + " has no text");
 
-    // A ¶ starts a paragraph, also in the middle of a verse; a chapter whose first verse has
-    // none continues the paragraph of the chapter before (marker m).
+    // A ¶ starts a paragraph, also in the middle of a verse.
     std::vector<std::string> pieces;
     const std::string raw = row.fields[2];
     const std::string mark = kParagraph;
@@ -178,7 +177,9 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
       if (k > 0 || chapter.blocks.empty()) {
         if (k == 0 && shown.empty()) continue;  // the verse opens with ¶
         Block block;
-        block.marker = k > 0 ? "p" : "m";
+        // A chapter that opens without ¶ goes on with the paragraph of the chapter before; the
+        // book's first chapter has none before it.
+        block.marker = k > 0 || chapter.number == 1 ? "p" : "m";
         block.role = "scripture";
         block.source_id = where;
         chapter.blocks.push_back(std::move(block));
