@@ -163,6 +163,11 @@ class UsfmReader {
     Block block;
     block.marker = marker;
     block.role = usfm_block_role(marker);
+    // The BSB writes the range of a Psalter book ("Psalms 90–106") as \d right after \ms: it is
+    // the division's heading (USFM \mr), not a Psalm title.
+    if (marker == "d" && !chapter_->blocks.empty() && chapter_->blocks.back().marker.rfind("ms", 0) == 0) {
+      block.role = "publisher-heading";
+    }
     block.source_id = where();
     chapter_->blocks.push_back(std::move(block));
     block_open_ = true;

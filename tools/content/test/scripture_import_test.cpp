@@ -143,12 +143,14 @@ TEST_F(FixtureBuild, UsfmBsb) {
     {"bsb-2026-09-05-m2-v1", "3JN/1.json", "block", "14", "p scripture src t"},
     {"bsb-2026-09-05-m2-v1", "REV/12.json", "coverage", "REV.12.18", "present notes=0 [REV.12.17:join]"},
     {"bsb-2026-09-05-m2-v1", "REV/12.json", "block", "17", "p scripture src tn"},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "2", "d scripture-title src vt"},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "3", "b scripture src "},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "4", "q1 scripture src st"},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "6", "q1 scripture src svt"},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "8", "qr scripture src st"},
-    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "10", "qa publisher-heading src h"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "0", "ms publisher-heading src h"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "1", "d publisher-heading src h"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "4", "d scripture-title src vt"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "5", "b scripture src "},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "6", "q1 scripture src st"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "8", "q1 scripture src svt"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "10", "qr scripture src st"},
+    {"bsb-ot-2026-10-07-v1", "PSA/3.json", "block", "12", "qa publisher-heading src h"},
     {"bsb-ot-2026-10-07-v1", "PSA/3.json", "verse", "2", "PSA.3.2"},
     {"bsb-ot-2026-10-07-v1", "PSA/3.json", "coverage", "PSA.3.1", "present notes=0 []"},
     {"bsb-ot-2026-10-07-v1", "GEN/1.json", "note", "GEN.1.3.note.1", "GEN.1.3 | 1:3 Cited in 2 Corinthians 4:6"},
@@ -159,8 +161,8 @@ TEST_F(FixtureBuild, UsfmBsb) {
   EXPECT_EQ(std::string(mat["blocks"][4]["runs"][1]["marks"][0].GetString()), "wj");
   EXPECT_EQ(std::string(mat["segments"][11]["text"].GetString()), "The cartographer wrote the name Amōs on the map.");
   const auto psa = chapter("bsb-ot-2026-10-07-v1", "PSA/3.json");
-  EXPECT_EQ(std::string(psa["blocks"][4]["runs"][0]["text"].GetString()), " ");
-  EXPECT_EQ(std::string(psa["blocks"][10]["runs"][0]["text"].GetString()), "א");
+  EXPECT_EQ(std::string(psa["blocks"][6]["runs"][0]["text"].GetString()), " ");
+  EXPECT_EQ(std::string(psa["blocks"][12]["runs"][0]["text"].GetString()), "א");
   EXPECT_EQ(std::string(psa["segments"][0]["text"].GetString()),
             "A fixture song for the harbour choir. O keeper, how many are the lamps! How many are the ropes!");
   const auto gen = chapter("bsb-ot-2026-10-07-v1", "GEN/1.json");
