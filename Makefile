@@ -53,7 +53,6 @@ fuzz: deps
 CONTENT_TOOL := $(CPP_DIR)/tools/content/tessera-content
 content: cpp
 	@src="$${TESSERA_SOURCES:-}"; \
-	if [ -n "$$src" ] && [ ! -d "$$src" ]; then echo "content: TESSERA_SOURCES=$$src is not a folder" >&2; exit 1; fi; \
 	if [ -z "$$src" ]; then for d in sources ../shared/sources; do [ -d "$$d" ] && { src=$$d; break; }; done; fi; \
 	rm -rf build/content/tree build/content/pins.json; mkdir -p build/content; \
 	if [ -n "$$src" ] && [ -d "$$src" ]; then \

@@ -1,0 +1,108 @@
+/**
+ * The browser end-to-end harness: packs stores with the project's own packer, serves them with
+ * tessera-serve on 127.0.0.1 and drives Debian's Chromium headless with its network cut off, so a
+ * test sees exactly what the program serves and nothing from outside.
+ */
+import { spawn, execFile, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { chromium, type Browser } from 'playwright-core';
+
+export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const CPP = process.env.TESSERA_CPP_DIR ?? join(ROOT, 'build', 'cpp');
+export const PACK = join(CPP, 'tools', 'content', 'tessera-pack');
+export const SERVE = join(CPP, 'host', 'tessera-serve');
+export const CHROMIUM = process.env.TESSERA_CHROMIUM ?? '/usr/bin/chromium';
+
+/** The store every test shares: the built interface (or the placeholder page) and the fixture tree. */
+export const FIXTURE_STORE = join(ROOT, 'build', 'e2e', 'fixture.store');
+
+const run = promisify(execFile);
+
+/** The interface directory to pack: build/ui when it has been built, else the placeholder page. */
+export function interfaceDirectory(): string {
+  const built = join(ROOT, 'build', 'ui');
+  return existsSync(join(built, 'index.html')) ? built : join(ROOT, 'host', 'placeholder');
+}
+
+/** The committed fixture content tree, or a small tree of the harness's own until it exists. */
+export function fixtureTree(): string {
+  const tree = join(ROOT, 'content', 'fixtures', 'tree');
+  return existsSync(tree) ? tree : join(ROOT, 'e2e', 'fixtures', 'mini-tree');
+}
+
+export async function packStore(options: { ui?: string; content?: string; out: string }): Promise<string> {
+  if (!existsSync(PACK)) throw new Error(`${PACK} is missing: run make cpp first`);
+  mkdirSync(dirname(options.out), { recursive: true });
+  const args = ['--out', options.out, '--quality', '5'];
+  if (options.ui) args.push('--ui', options.ui);
+  if (options.content) args.push('--content', options.content);
+  await run(PACK, args);
+  return options.out;
+}
+
+export interface Server {
+  /** The origin with a trailing "/", e.g. http://127.0.0.1:40123/ */
+  url: string;
+  port: number;
+  stop(): Promise<void>;
+}
+
+/** Starts tessera-serve on a free port and resolves once it has printed its address. */
+export function startServer(store: string): Promise<Server> {
+  const child: ChildProcess = spawn(SERVE, ['--store', store, '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((resolveServer, reject) => {
+    const lines = createInterface({ input: child.stdout! });
+    const fail = (why: string) => {
+      child.kill('SIGKILL');
+      reject(new Error(`tessera-serve did not start: ${why}`));
+    };
+    const timer = setTimeout(() => fail('no address within 10 s'), 10_000);
+    child.once('exit', (code) => fail(`exited with ${code}`));
+    lines.once('line', (line) => {
+      clearTimeout(timer);
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
+      if (!match) return fail(`unexpected output ${line}`);
+      child.removeAllListeners('exit');
+      resolveServer({
+        url: match[0],
+        port: Number(match[1]),
+        stop: () =>
+          new Promise<void>((done) => {
+            if (child.exitCode !== null) return done();
+            child.once('exit', () => done());
+            child.kill('SIGTERM');
+          }),
+      });
+    });
+  });
+}
+
+/**
+ * Chromium, headless, with every host name except 127.0.0.1 unresolvable and its own background
+ * traffic (updates, sync, metrics) switched off.
+ */
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-default-apps',
+      '--disable-domain-reliability',
+      '--no-first-run',
+      '--no-pings',
+      '--metrics-recording-only',
+      '--disable-dev-shm-usage',
+    ],
+  });
+}
