@@ -133,6 +133,26 @@ describe('analyzeGreekPassage', () => {
     expect(fetch.requests.filter((path) => path === `${ROOT}ROM/16.json`)).toHaveLength(1);
   });
 
+  it('asks for the analysis chapters of the passage while the edition’s chapters are still loading', async () => {
+    const { fetch } = setup();
+    let release!: () => void;
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    const requests: string[] = [];
+    const gated = async (path: string, init?: { signal?: AbortSignal }) => {
+      requests.push(path);
+      if (path.startsWith('/corpus/')) await gate;
+      return fetch(path, init);
+    };
+    const edition = createEditionLoader(n1904, { fetch: gated });
+    const analysis = createGreekAnalysis({ fetch: gated, edition: () => edition });
+    const pending = analysis.analyzeGreekPassage(parseRangeList('Romans 16:1-2'));
+    await vi.waitFor(() => expect(requests).toContain(`${ROOT}ROM/16.json`));
+    expect(requests.some((path) => path.startsWith('/corpus/'))).toBe(true);
+    release();
+    expect(refs(await pending)).toEqual(['ROM.16.1', 'ROM.16.2']);
+    expect(requests.filter((path) => path === `${ROOT}ROM/16.json`)).toHaveLength(1);
+  });
+
   it.each([
     ['Malachi 4:6', 'an Old Testament passage'],
     ['Malachi 4:6-Matthew 1:1', 'a passage crossing the Testaments'],

@@ -5,7 +5,7 @@
  */
 import { unavailableData } from '../foundations/dataErrors';
 import { getEditionLoader, type EditionLoader } from '../foundations/editionLoader';
-import { isOldTestament, parseAnchor, type Range } from '../foundations/references';
+import { expandRange, isOldTestament, parseAnchor, type Range } from '../foundations/references';
 import { pinnedRelease } from '../foundations/releases';
 import { VerifiedLoader, type JsonFetch } from '../foundations/verifiedLoad';
 import type {
@@ -137,10 +137,18 @@ class GreekAnalysisImpl implements GreekAnalysis {
 
     const edition = this.edition();
     if (edition.releaseId !== ANALYSIS_TEXT_RELEASE_ID) throw unavailableData(messages.releasesDoNotMatch);
+    // The analysis chapters are nearly always those of the passage's own verses: ask for them
+    // while the edition's chapters load, and let the files the segments name decide below.
+    const early = new Map<string, Promise<unknown>>();
+    for (const key of new Set(ranges.flatMap((range) => expandRange(range).map(chapterKeyOf)))) {
+      const load = this.loadAnalysisFile(`${key}.json`, options);
+      load.catch(() => undefined);
+      early.set(key, load);
+    }
     const passage = await edition.getPassage(ranges, options);
     const ids = new Set(passage.segments.map((segment) => segment.id));
     const keys = [...new Set(passage.segments.map((segment) => chapterKeyOf(segment.sourceRef ?? segment.id)))];
-    const files = await Promise.all(keys.map((key) => this.loadAnalysisFile(`${key}.json`, options)));
+    const files = await Promise.all(keys.map((key) => early.get(key) ?? this.loadAnalysisFile(`${key}.json`, options)));
 
     for (const file of files) {
       if (!isRecord(file) || !fromCurrentRelease(file)) throw unavailableData(messages.releaseMismatch);
