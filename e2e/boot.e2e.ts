@@ -123,9 +123,8 @@ describe('outside links in a plain browser', () => {
 describe('Sources & Editions', () => {
   it('lists the installed editions of the tree', async () => {
     await page.goto(server.url + 'about/sources');
-    const headings = page.getByRole('heading');
-    await headings.first().waitFor();
-    const texts = await headings.allTextContents();
+    await page.getByRole('heading', { name: 'Berean Standard Bible' }).waitFor();
+    const texts = await page.getByRole('heading').allTextContents();
     for (const name of ['Berean Standard Bible', 'Young’s Literal Translation (1898)', 'Nestle 1904 — historical critical Greek']) {
       expect(texts).toContain(name);
     }

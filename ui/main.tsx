@@ -6,7 +6,7 @@ import './foundations/theme.css';
 import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
-import { SourcesPage } from './foundations/sources/SourcesPage';
+import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { installGreekStudy } from './original-languages';
 import { installStudy } from './study';
@@ -17,6 +17,9 @@ installStudy();
 installGreekStudy();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
+
+// Views most navigations do not need load on first use, keeping the initial script small.
+const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
 
 boot({
   editions: {
