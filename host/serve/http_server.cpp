@@ -136,12 +136,14 @@ HttpServer::~HttpServer() {
   ::close(wake_[1]);
 }
 
+// Holds the lock throughout, so that the destructor (which stops too) cannot free the server
+// while another thread is still stopping it.
 void HttpServer::stop() {
+  std::lock_guard lock(mutex_);
   if (stopping_.exchange(true)) return;
+  for (const int fd : connections_) ::shutdown(fd, SHUT_RDWR);
   const char byte = 0;
   [[maybe_unused]] const auto ignored = ::write(wake_[1], &byte, 1);
-  std::lock_guard lock(mutex_);
-  for (const int fd : connections_) ::shutdown(fd, SHUT_RDWR);
 }
 
 void HttpServer::serve() {
@@ -201,10 +203,14 @@ void HttpServer::handle(int fd) {
     buffer.erase(0, end + 4);
     if (!answer(fd, request, keep_alive)) break;
   }
+  {
+    // Forget the descriptor before closing it: once closed, accept() may hand out the same
+    // number for a new connection.
+    std::lock_guard lock(mutex_);
+    connections_.erase(fd);
+    if (connections_.empty()) idle_.notify_all();
+  }
   ::close(fd);
-  std::lock_guard lock(mutex_);
-  connections_.erase(fd);
-  if (connections_.empty()) idle_.notify_all();
 }
 
 bool HttpServer::answer(int fd, std::string_view request, bool& keep_alive) {

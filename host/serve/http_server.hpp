@@ -31,8 +31,7 @@ class HttpServer {
   std::uint16_t port() const { return port_; }
   // Accepts connections until stop(); each connection gets its own thread.
   void serve();
-  // Ends serve() and closes every open connection; safe from any thread or a signal handler's
-  // thread, and more than once.
+  // Ends serve() and closes every open connection; safe from any thread, and more than once.
   void stop();
 
  private:

@@ -140,6 +140,11 @@ class DesktopSmoke : public ::testing::Test {
             "XDG_DATA_DIRS=" + (home_ / "data").string(),
             "WAYLAND_DISPLAY=",
             "GDK_BACKEND=x11"};
+    // WebKit sandboxes its page process with bubblewrap; where the machine allows no user
+    // namespaces (some CI containers) the test runs the page unsandboxed instead.
+    if (std::system("bwrap --ro-bind / / --dev /dev /bin/true >/dev/null 2>&1") != 0) {
+      env_.push_back("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1");
+    }
   }
 
   void TearDown() override {
