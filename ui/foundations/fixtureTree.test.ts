@@ -95,7 +95,7 @@ describe('fixture tree', () => {
   });
 
   it('reports a chapter the tree does not hold as missing data', async () => {
-    const error = await loader('BSB').getChapter('JHN', 3).catch((caught: unknown) => caught);
+    const error = await loader('BSB').getChapter('JHN', 2).catch((caught: unknown) => caught);
     expect(error).toBeInstanceOf(CodedError);
     expect((error as CodedError).message).toBe(dataMessages.localDataUnavailable('BSB'));
   });
