@@ -27,9 +27,9 @@ void write_output_file(const std::filesystem::path& file, std::string_view bytes
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-std::string sha256_digest(std::string_view bytes) {
-  unsigned char hash[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+namespace {
+
+std::string hex_of(const unsigned char (&hash)[crypto_hash_sha256_BYTES]) {
   static const char* digits = "0123456789abcdef";
   std::string hex;
   hex.reserve(2 * sizeof hash);
@@ -38,6 +38,14 @@ std::string sha256_digest(std::string_view bytes) {
     hex.push_back(digits[b & 15]);
   }
   return hex;
+}
+
+}  // namespace
+
+std::string sha256_digest(std::string_view bytes) {
+  unsigned char hash[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return hex_of(hash);
 }
 
 struct DigestingFileStream::Digest {
@@ -68,13 +76,7 @@ std::string DigestingFileStream::finish() {
   if (!out_) throw std::runtime_error("cannot write " + file_.string());
   unsigned char hash[crypto_hash_sha256_BYTES];
   crypto_hash_sha256_final(&digest_->state, hash);
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : hash) {
-    hex.push_back(digits[b >> 4]);
-    hex.push_back(digits[b & 15]);
-  }
-  return hex;
+  return hex_of(hash);
 }
 
 }  // namespace tessera::content

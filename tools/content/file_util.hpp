@@ -1,5 +1,5 @@
 #pragma once
-// File access for the edition build: reading sources, writing the tree, SHA-256 digests.
+// File access for every release builder: reading inputs, writing the tree, SHA-256 digests.
 
 #include <filesystem>
 #include <fstream>

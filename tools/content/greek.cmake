@@ -1,11 +1,10 @@
 # Greek analysis and Greek lexicon releases (the analysis release, Dodson, Abbott-Smith).
-pkg_check_modules(TESSERA_GREEK_DEPS REQUIRED IMPORTED_TARGET icu-uc libxml-2.0 libsodium)
+pkg_check_modules(TESSERA_GREEK_DEPS REQUIRED IMPORTED_TARGET icu-uc libxml-2.0)
 
 add_library(tessera_greek STATIC
   analysis/greek_analysis.cpp
   analysis/greek_releases.cpp
   analysis/greek_text.cpp
-  analysis/release_files.cpp
   analysis/strongs_greek.cpp
   analysis/text_fabric.cpp
   lexicons/abbott_smith.cpp

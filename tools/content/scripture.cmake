@@ -1,7 +1,5 @@
 # The Scripture edition releases (`tessera-content build`): importers, the chapter writer,
 # validator, manifest and pins writers.
-pkg_check_modules(TESSERA_SCRIPTURE_DEPS REQUIRED IMPORTED_TARGET icu-uc libsodium)
-
 add_library(tessera_scripture STATIC
   bsb_import.cpp
   build.cpp
@@ -9,7 +7,6 @@ add_library(tessera_scripture STATIC
   chapter_writer.cpp
   coverage.cpp
   editions.cpp
-  file_util.cpp
   import_context.cpp
   manifest_writer.cpp
   n1904_import.cpp
@@ -17,14 +14,13 @@ add_library(tessera_scripture STATIC
   pins.cpp
   release_writer.cpp
   rp2018_import.cpp
-  text_util.cpp
   tr_import.cpp
   usfm_import.cpp
   xml_reader.cpp
   ylt_import.cpp
 )
 target_include_directories(tessera_scripture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tessera_scripture PUBLIC tessera_content_core tessera_greek PkgConfig::TESSERA_SCRIPTURE_DEPS)
+target_link_libraries(tessera_scripture PUBLIC tessera_content_core tessera_greek)
 
 if(TARGET tessera-content)
   target_link_libraries(tessera-content PRIVATE tessera_scripture)

@@ -1,7 +1,10 @@
 #include "text_util.hpp"
 
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <stdexcept>
 
@@ -61,6 +64,37 @@ void TextAccumulator::append(std::string_view piece) {
   }
 }
 
+std::string collapse_unicode_whitespace(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_space = false;
+  int32_t i = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(text.data(), i, length, c);
+    if (c >= 0 && u_isUWhiteSpace(c)) {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out += ' ';
+    pending_space = false;
+    out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+  }
+  return out;
+}
+
+icu::UnicodeString utf16(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
 std::string nfc(std::string_view text) {
   bool ascii = true;
   for (unsigned char c : text) ascii = ascii && c < 0x80;
@@ -69,12 +103,15 @@ std::string nfc(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) throw std::runtime_error("ICU: no NFC normaliser");
-  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  icu::UnicodeString normalised = normalizer->normalize(source, status);
+  const icu::UnicodeString normalised = normalizer->normalize(utf16(text), status);
   if (U_FAILURE(status)) throw std::runtime_error("ICU: NFC failed");
-  std::string out;
-  normalised.toUTF8String(out);
-  return out;
+  return utf8(normalised);
+}
+
+std::string to_lower(std::string_view text) {
+  icu::UnicodeString lower = utf16(text);
+  lower.toLower(icu::Locale::getRoot());
+  return utf8(lower);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
-// Small text helpers every importer shares: whitespace normalisation, Unicode NFC, numeric
-// character references, UTF-16 lengths (offsets the interface measures in JavaScript strings).
+// Small text helpers every importer shares: whitespace normalisation, Unicode NFC and lower case,
+// numeric character references, UTF-16 (offsets the interface measures in JavaScript strings).
+
+#include <unicode/unistr.h>
 
 #include <string>
 #include <string_view>
@@ -10,8 +12,19 @@ namespace tessera::content {
 // Collapses every run of whitespace to one space and trims both ends.
 std::string collapse_whitespace(std::string_view text);
 
+// The same for every Unicode white space (no-break and other wide spaces too), as the lexicons'
+// XML carries them inside entries.
+std::string collapse_unicode_whitespace(std::string_view text);
+
 // Unicode NFC of UTF-8 text; throws std::runtime_error on invalid UTF-8.
 std::string nfc(std::string_view text);
+
+// Full Unicode lower-casing without a locale (final sigma handled by context).
+std::string to_lower(std::string_view text);
+
+// ICU's UTF-16 string of UTF-8 text (invalid bytes become U+FFFD), and back to UTF-8.
+icu::UnicodeString utf16(std::string_view text);
+std::string utf8(const icu::UnicodeString& text);
 
 // Replaces "&#NNN;" and "&#xHH;" with the characters they name; other text is unchanged.
 std::string decode_numeric_references(std::string_view text);

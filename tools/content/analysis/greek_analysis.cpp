@@ -1,10 +1,11 @@
 #include "greek_analysis.hpp"
 
 #include "canon.hpp"
+#include "file_util.hpp"
 #include "greek_text.hpp"
 #include "json_out.hpp"
-#include "release_files.hpp"
 #include "text_fabric.hpp"
+#include "text_util.hpp"
 
 #include <rapidjson/document.h>
 #include <unicode/normalizer2.h>
@@ -25,16 +26,6 @@ namespace tessera::content {
 namespace fs = std::filesystem;
 
 namespace {
-
-icu::UnicodeString utf16(std::string_view utf8) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 bool is_elision_mark(UChar32 c) { return c == 0x2019 || c == 0x02BC || c == 0x1FBD || c == 0x0027; }
 
@@ -85,7 +76,7 @@ std::vector<EditionChapter> read_edition_chapters(const fs::path& release_dir) {
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers) {
       const fs::path file = dir / (std::to_string(number) + ".json");
-      const std::string bytes = read_file(file);
+      const std::string bytes = read_source_file(file);
       rapidjson::Document doc;
       doc.Parse(bytes.data(), bytes.size());
       auto fail = [&](const std::string& why) { throw std::runtime_error(file.string() + ": " + why); };
@@ -120,10 +111,10 @@ GreekAnalysisSource read_nestle_text_fabric(const fs::path& dir) {
   std::string version;
   for (const char* name : {"otype", "ref", "unicode", "lemma", "morph", "strong", "gloss"}) {
     const fs::path file = dir / (std::string(name) + ".tf");
-    const std::string bytes = read_file(file);
+    const std::string bytes = read_source_file(file);
     TextFabricFeature feature = TextFabricFeature::parse(bytes, file.filename().string());
     if (version.empty() && feature.header().count("version")) version = feature.header().at("version");
-    source.artifacts.push_back({std::string(name) + ".tf", sha256_hex(bytes)});
+    source.artifacts.push_back({std::string(name) + ".tf", sha256_digest(bytes)});
     features.emplace(name, std::move(feature));
   }
   source.feature_folder = version.empty() ? "tf/" : "tf/" + version + "/";
@@ -358,7 +349,7 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
       .key("unavailableSourceRefs")
       .strings(result.unavailable_source_refs)
       .end_object();
-  write_file(release_dir / "manifest.json", json.text());
+  write_output_file(release_dir / "manifest.json", json.text());
 }
 
 }  // namespace
@@ -444,7 +435,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
       ++(any_gloss ? result.coverage.gloss_matched_verses : result.coverage.gloss_unavailable_verses);
     }
     json.end_array().end_object();
-    write_file(release_dir / chapter.book / (std::to_string(chapter.chapter) + ".json"), json.text());
+    write_output_file(release_dir / chapter.book / (std::to_string(chapter.chapter) + ".json"), json.text());
     ++result.chapters;
   }
 
@@ -469,7 +460,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
           .end_object();
     }
     json.end_array().end_object();
-    write_file(release_dir / "lemmas" / (lemma_id + ".json"), json.text());
+    write_output_file(release_dir / "lemmas" / (lemma_id + ".json"), json.text());
   }
   result.coverage.lemmas = static_cast<long long>(lemmas.size());
 
@@ -482,7 +473,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
         .field("originalXml", entry.original_xml)
         .field("sourceId", strongs_greek_source_id(entry.number))
         .end_object();
-    write_file(release_dir / "lexicon" / (strongs_greek_id(entry.number) + ".json"), json.text());
+    write_output_file(release_dir / "lexicon" / (strongs_greek_id(entry.number) + ".json"), json.text());
   }
   result.coverage.lexicon_entries = static_cast<long long>(lexicon.size());
 
@@ -496,7 +487,7 @@ std::vector<std::string> check_greek_analysis(const fs::path& release_dir) {
     if (problems.size() < 50) problems.push_back(what);
   };
   auto parse = [&](const fs::path& file, rapidjson::Document& doc) {
-    const std::string bytes = read_file(file);
+    const std::string bytes = read_source_file(file);
     doc.Parse(bytes.data(), bytes.size());
     if (doc.HasParseError() || !doc.IsObject()) {
       problem(file.string() + ": not a JSON object");

@@ -2,8 +2,8 @@
 
 #include "../lexicons/abbott_smith.hpp"
 #include "../lexicons/dodson.hpp"
+#include "file_util.hpp"
 #include "greek_analysis.hpp"
-#include "release_files.hpp"
 #include "strongs_greek.hpp"
 
 #include <stdexcept>
@@ -51,8 +51,8 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
     return;
   }
   const GreekAnalysisSource source = read_nestle_text_fabric(tf);
-  const std::string lexicon_xml = read_file(strongs / "strongsgreek.xml");
-  const std::vector<SourceArtifact> lexicon_artifacts{{"strongsgreek.xml", sha256_hex(lexicon_xml)}};
+  const std::string lexicon_xml = read_source_file(strongs / "strongsgreek.xml");
+  const std::vector<SourceArtifact> lexicon_artifacts{{"strongsgreek.xml", sha256_digest(lexicon_xml)}};
   const fs::path out = options.tree_dir / "analysis" / std::string(kGreekAnalysisReleaseId);
   fs::remove_all(out);
   const GreekAnalysisResult result = write_greek_analysis(read_edition_chapters(edition), source,
@@ -99,8 +99,8 @@ void build_dodson(const GreekReleasesOptions& options, GreekReleasesReport& repo
     report.lines.push_back(missing(name, dir));
     return;
   }
-  const std::string xml = read_file(dir / "dodson.xml");
-  std::vector<SourceArtifact> artifacts{{"dodson.xml", sha256_hex(xml)}};
+  const std::string xml = read_source_file(dir / "dodson.xml");
+  std::vector<SourceArtifact> artifacts{{"dodson.xml", sha256_digest(xml)}};
   const fs::path out = options.tree_dir / "lexical" / std::string(kDodsonReleaseId);
   fs::remove_all(out);
   const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out, sample_notice(options));
@@ -124,8 +124,8 @@ void build_abbott_smith(const GreekReleasesOptions& options, GreekReleasesReport
     report.lines.push_back(missing(name, dir));
     return;
   }
-  const std::string xml = read_file(dir / "abbottsmithstrongs.xml");
-  std::vector<SourceArtifact> artifacts{{"abbottsmithstrongs.xml", sha256_hex(xml)}};
+  const std::string xml = read_source_file(dir / "abbottsmithstrongs.xml");
+  std::vector<SourceArtifact> artifacts{{"abbottsmithstrongs.xml", sha256_digest(xml)}};
   const fs::path out = options.tree_dir / "lexical" / std::string(kAbbottSmithReleaseId);
   fs::remove_all(out);
   const AbbottSmithResult result = write_abbott_smith(parse_abbott_smith(xml), artifacts, out, sample_notice(options));

@@ -1,7 +1,7 @@
 #include "strongs_greek.hpp"
 
 #include "../lexicons/xml_text.hpp"
-#include "greek_text.hpp"
+#include "text_util.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -82,7 +82,7 @@ std::vector<StrongsGreekEntry> parse_strongs_greek(std::string_view xml) {
     if (!greek.empty()) entry.headword = attribute(greek.front(), "unicode");
     std::string flat;
     flatten(root, flat);
-    entry.text = collapse_space(flat);
+    entry.text = collapse_unicode_whitespace(flat);
     // The flattening leaves a space before punctuation that followed an inserted word.
     for (const std::string_view mark : {" ;", " ,", " .", " )", " :"}) {
       size_t at = 0;

@@ -1,6 +1,6 @@
 #include "text_fabric.hpp"
 
-#include "release_files.hpp"
+#include "file_util.hpp"
 
 #include <charconv>
 #include <stdexcept>
@@ -112,7 +112,7 @@ TextFabricFeature TextFabricFeature::parse(std::string_view text, const std::str
 }
 
 TextFabricFeature TextFabricFeature::read(const std::filesystem::path& file) {
-  return parse(read_file(file), file.filename().string());
+  return parse(read_source_file(file), file.filename().string());
 }
 
 const std::string* TextFabricFeature::find(int node) const {

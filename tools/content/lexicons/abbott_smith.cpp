@@ -2,7 +2,8 @@
 
 #include "../analysis/greek_text.hpp"
 #include "../analysis/json_out.hpp"
-#include "../analysis/release_files.hpp"
+#include "file_util.hpp"
+#include "text_util.hpp"
 #include "xml_text.hpp"
 
 #include <unicode/uchar.h>
@@ -17,16 +18,6 @@
 namespace tessera::content {
 
 namespace {
-
-icu::UnicodeString utf16(std::string_view utf8) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 std::string trim_non_word(const icu::UnicodeString& text) {
   int32_t start = 0;
@@ -70,7 +61,7 @@ class ParagraphBuilder {
       const std::string label = name == "sense" ? attribute(child, "n", &has_label) : std::string();
       if (name == "sense" && has_label) {
         flush();
-        current_ = collapse_space(label) + " ";
+        current_ = collapse_unicode_whitespace(label) + " ";
         walk(child);
         flush();
       } else if (name == "p") {
@@ -92,7 +83,7 @@ class ParagraphBuilder {
 
  private:
   void flush() {
-    std::string text = collapse_space(current_);
+    std::string text = collapse_unicode_whitespace(current_);
     current_.clear();
     if (!text.empty()) paragraphs_.push_back(std::move(text));
   }
@@ -146,15 +137,15 @@ AbbottSmithEntry read_entry(const xmlNode* node, int number) {
   std::string printed;
   std::vector<std::string> other_printed;
   if (const xmlNode* bold = form ? first_bold(form) : nullptr) {
-    printed = collapse_space(text_content(bold));
+    printed = collapse_unicode_whitespace(text_content(bold));
     bool first = true;
     for (const xmlNode* hi : descendants(form, "hi")) {
       if (attribute(hi, "rend") != "bold") continue;
-      if (!first) other_printed.push_back(collapse_space(text_content(hi)));
+      if (!first) other_printed.push_back(collapse_unicode_whitespace(text_content(hi)));
       first = false;
     }
   } else if (const xmlNode* foreign = first_greek_foreign(form ? form : node)) {
-    printed = collapse_space(text_content(foreign));
+    printed = collapse_unicode_whitespace(text_content(foreign));
     entry.notes.push_back("no bold headword; taken from the first Greek word of the entry");
   }
 
@@ -166,10 +157,10 @@ AbbottSmithEntry read_entry(const xmlNode* node, int number) {
     entry.notes.push_back("printed headword \"" + printed + "\" indexed as \"" + primary + "\"");
   }
   if (has_greek_letter(entry.source_n) && entry.source_n.find('|') == std::string::npos) {
-    candidates.push_back(collapse_space(entry.source_n));
+    candidates.push_back(collapse_unicode_whitespace(entry.source_n));
   }
   for (const std::string& other : other_printed) {
-    const std::string cleaned = collapse_space(other);
+    const std::string cleaned = collapse_unicode_whitespace(other);
     if (cleaned.empty() || cleaned.front() == '-') continue;
     candidates.push_back(abbott_smith_primary_headword(cleaned));
     candidates.push_back(remove_compound_hyphens(candidates.back()));
@@ -205,7 +196,7 @@ void collect_entries(const xmlNode* node, std::vector<const xmlNode*>& out) {
 }  // namespace
 
 std::string abbott_smith_primary_headword(std::string_view printed) {
-  std::string text = collapse_space(printed);
+  std::string text = collapse_unicode_whitespace(printed);
   size_t cut = text.size();
   for (const std::string_view stop : {",", "(", "=", ";", ":", " and "}) {
     cut = std::min(cut, text.find(stop));
@@ -290,7 +281,7 @@ AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entrie
           .end_object();
     }
     shard.end_object().end_object();
-    write_file(release_dir / "entries" / (shard_of(static_cast<int>(first) + 1) + ".json"), shard.text());
+    write_output_file(release_dir / "entries" / (shard_of(static_cast<int>(first) + 1) + ".json"), shard.text());
     ++result.shards;
   }
 
@@ -328,7 +319,7 @@ AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entrie
     index.end_array();
   }
   index.end_object().end_object();
-  write_file(release_dir / "index.json", index.text());
+  write_output_file(release_dir / "index.json", index.text());
   result.keys = static_cast<long long>(key_order.size());
 
   PrettyJson differences(2);
@@ -345,7 +336,7 @@ AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entrie
     differences.begin_object().field("id", entry.id).field("sourceN", entry.source_n).key("notes").strings(entry.notes).end_object();
   }
   differences.end_array().end_object();
-  write_file(release_dir / "reviewed-differences.json", differences.text());
+  write_output_file(release_dir / "reviewed-differences.json", differences.text());
 
   const std::string counts = std::to_string(result.entries) + " entries (" + std::to_string(result.with_strongs) +
                              " with Strong's identifiers), indexed under " + std::to_string(result.keys) +
@@ -363,7 +354,7 @@ AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entrie
       "(ἀγαθο-ποιέω) are also indexed without the hyphen; spelling and accent differences are not guessed.\n"
       "This edition does not mark the lexicon's own New Testament frequency notes, so no entry carries one.\n"
       "Historical definitions describe a meaning range; they do not select the sense of a word in a passage.\n";
-  write_file(release_dir / "NOTICE.txt", notice);
+  write_output_file(release_dir / "NOTICE.txt", notice);
 
   std::string readme =
       "# Abbott-Smith release " + std::string(kAbbottSmithReleaseId) + "\n\n" +
@@ -383,7 +374,7 @@ AbbottSmithResult write_abbott_smith(const std::vector<AbbottSmithEntry>& entrie
       "- `reviewed-differences.json` lists the entries where one of these rules had to decide something.\n\n"
       "## Counts\n\n" + counts + ".\n\n## Artifacts\n\n| Path | SHA-256 |\n|---|---|\n";
   for (const auto& artifact : artifacts) readme += "| `" + artifact.path + "` | `" + artifact.sha256 + "` |\n";
-  write_file(release_dir / "SOURCE-README.md", readme);
+  write_output_file(release_dir / "SOURCE-README.md", readme);
   return result;
 }
 

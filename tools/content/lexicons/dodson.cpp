@@ -2,7 +2,8 @@
 
 #include "../analysis/greek_text.hpp"
 #include "../analysis/json_out.hpp"
-#include "../analysis/release_files.hpp"
+#include "file_util.hpp"
+#include "text_util.hpp"
 #include "xml_text.hpp"
 
 #include <charconv>
@@ -29,16 +30,16 @@ std::vector<DodsonEntry> parse_dodson(std::string_view xml) {
     entry.source_id = n;
     const auto orth = child_elements(node, "orth");
     if (orth.size() != 1) fail("not one orth");
-    entry.orth = collapse_space(text_content(orth.front()));
+    entry.orth = collapse_unicode_whitespace(text_content(orth.front()));
     bool brief = false;
     bool full = false;
     for (const xmlNode* def : child_elements(node, "def")) {
       const std::string role = attribute(def, "role");
       if (role == "brief") {
-        entry.brief = collapse_space(text_content(def));
+        entry.brief = collapse_unicode_whitespace(text_content(def));
         brief = true;
       } else if (role == "full") {
-        entry.full = collapse_space(text_content(def));
+        entry.full = collapse_unicode_whitespace(text_content(def));
         full = true;
       }
     }
@@ -80,12 +81,12 @@ DodsonResult write_dodson(const std::vector<DodsonEntry>& entries, const std::ve
   // No word studies of the publisher exist in this build, so there is nothing to link.
   lookup.end_object().key("links").begin_object().end_object().key("aliases").begin_object().end_object().end_object();
   const std::string lookup_text = lookup.text();
-  write_file(release_dir / "lookup.json", lookup_text);
+  write_output_file(release_dir / "lookup.json", lookup_text);
 
   DodsonResult result;
   result.keys = static_cast<long long>(key_order.size());
   result.entries = static_cast<long long>(entries.size());
-  result.lookup_sha256 = sha256_hex(lookup_text);
+  result.lookup_sha256 = sha256_digest(lookup_text);
 
   PrettyJson manifest(2);
   manifest.begin_object().field("releaseId", kDodsonReleaseId);
@@ -123,7 +124,7 @@ DodsonResult write_dodson(const std::vector<DodsonEntry>& entries, const std::ve
       .field("aliases", 0)
       .end_object()
       .end_object();
-  write_file(release_dir / "manifest.json", manifest.text());
+  write_output_file(release_dir / "manifest.json", manifest.text());
   return result;
 }
 

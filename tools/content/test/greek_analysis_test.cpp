@@ -1,7 +1,7 @@
 #include "analysis/greek_analysis.hpp"
 #include "analysis/greek_text.hpp"
-#include "analysis/release_files.hpp"
 #include "analysis/strongs_greek.hpp"
+#include "file_util.hpp"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_file(file);
+  const std::string text = tc::read_source_file(file);
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   EXPECT_FALSE(doc.HasParseError()) << file;
@@ -307,15 +307,15 @@ TEST(GreekAnalysis, TheReleaseCheckFindsBrokenSpansAndOccurrenceLists) {
   EXPECT_EQ(str(read_json(dir.path() / "manifest.json")["sample"]), "Sample.");
 
   const fs::path chapter = dir.path() / "JHN" / "1.json";
-  const std::string good = tc::read_file(chapter);
+  const std::string good = tc::read_source_file(chapter);
   std::string shifted = good;
   shifted.replace(shifted.find("\"start\":3"), 9, "\"start\":2");
-  tc::write_file(chapter, shifted);
+  tc::write_output_file(chapter, shifted);
   auto problems = tc::check_greek_analysis(dir.path());
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("JHN.1.1!2"), std::string::npos);
 
-  tc::write_file(chapter, good);
+  tc::write_output_file(chapter, good);
   fs::remove(dir.path() / "lemmas" / (tc::greek_lemma_id("ἐν") + ".json"));
   problems = tc::check_greek_analysis(dir.path());
   ASSERT_EQ(problems.size(), 1u);

@@ -1,5 +1,5 @@
 #include "analysis/greek_text.hpp"
-#include "analysis/release_files.hpp"
+#include "file_util.hpp"
 #include "lexicons/abbott_smith.hpp"
 #include "lexicons/dodson.hpp"
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_file(file);
+  const std::string text = tc::read_source_file(file);
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   EXPECT_FALSE(doc.HasParseError()) << file;
@@ -87,7 +87,7 @@ TEST(Dodson, KeysByLowerCaseNfcAndKeepsBothHomographs) {
   EXPECT_EQ(lookup["aliases"].MemberCount(), 0u);
 
   const auto manifest = read_json(dir.path() / "manifest.json");
-  EXPECT_EQ(str(manifest["lookupSha256"]), tc::sha256_hex(tc::read_file(dir.path() / "lookup.json")));
+  EXPECT_EQ(str(manifest["lookupSha256"]), tc::sha256_digest(tc::read_source_file(dir.path() / "lookup.json")));
   EXPECT_EQ(str(manifest["artifacts"]["dodson.xml"]), std::string(64, 'b'));
 }
 
@@ -239,7 +239,7 @@ TEST(AbbottSmith, WritesIndexShardsAndProvenance) {
   EXPECT_EQ(read_json(dir.path() / "entries" / "01.json")["entries"].MemberCount(), 1u);
 
   EXPECT_TRUE(fs::exists(dir.path() / "NOTICE.txt"));
-  EXPECT_NE(tc::read_file(dir.path() / "SOURCE-README.md").find(std::string(64, 'c')), std::string::npos);
+  EXPECT_NE(tc::read_source_file(dir.path() / "SOURCE-README.md").find(std::string(64, 'c')), std::string::npos);
   const auto differences = read_json(dir.path() / "reviewed-differences.json");
   EXPECT_GE(differences["differences"].Size(), 1u);
 }

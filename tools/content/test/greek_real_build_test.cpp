@@ -4,9 +4,9 @@
 
 #include "analysis/greek_analysis.hpp"
 #include "analysis/greek_text.hpp"
-#include "analysis/release_files.hpp"
 #include "build.hpp"
 #include "canon.hpp"
+#include "file_util.hpp"
 #include "lexicons/abbott_smith.hpp"
 #include "lexicons/dodson.hpp"
 #include "sources.hpp"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_file(file);
+  const std::string text = tc::read_source_file(file);
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   EXPECT_FALSE(doc.HasParseError()) << file;
