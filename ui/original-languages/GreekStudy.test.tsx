@@ -9,7 +9,7 @@ import type { StudyModeStatus } from '../study';
 import type { AnalysisSegment } from './analysisTypes';
 import { GreekSourcesContext, type GreekSources } from './greekSources';
 import { GreekStudy } from './GreekStudy';
-import { deferred, fakeSources, segment, strongsEntry, unavailableSegment } from './testing/greekFixtures';
+import { deferred, fakeSources, segment, unavailableSegment } from './testing/greekFixtures';
 
 const BASE = '/read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.3&panel=greek';
 
@@ -141,6 +141,29 @@ describe('the Greek text view', () => {
     expect(root.querySelector('.greek-verses')!.getAttribute('data-study-edition')).toBe('Nestle 1904');
     expect(words().map((w) => w.tabIndex)).toEqual([0, -1, -1, -1, -1, -1]);
     expect(detail()!.textContent).toBe('Select a word above.');
+  });
+});
+
+describe('moving along the words', () => {
+  function press(target: Element, key: string): void {
+    act(() => void target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })));
+  }
+
+  it('keeps exactly the active word of the passage in the tab order, across verses and choices', async () => {
+    await show({ query: '&greekView=interlinear' });
+    const tabbable = () => words().filter((w) => w.tabIndex === 0).map((w) => w.id);
+    act(() => wordButton('JHN.1.1!1').focus());
+    press(wordButton('JHN.1.1!1'), 'End');
+    expect(document.activeElement).toBe(wordButton('JHN.1.3!2'));
+    expect(tabbable()).toEqual(['greek-word-JHN.1.3!2']);
+    press(wordButton('JHN.1.3!2'), 'ArrowLeft');
+    press(wordButton('JHN.1.3!1'), 'ArrowLeft');
+    expect(document.activeElement).toBe(wordButton('JHN.1.1!4'));
+    expect(tabbable()).toEqual(['greek-word-JHN.1.1!4']);
+    act(() => wordButton('JHN.1.1!2').click());
+    await flush();
+    expect(tabbable()).toEqual(['greek-word-JHN.1.1!2']);
+    expect(words().filter((w) => w.classList.contains('chosen')).map((w) => w.id)).toEqual(['greek-word-JHN.1.1!2']);
   });
 });
 

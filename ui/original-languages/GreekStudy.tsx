@@ -5,7 +5,7 @@
  * address, written in place so that a reload shows the same study.
  */
 import type { JSX } from 'preact';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { formatPassageParam } from '../foundations/addresses';
 import { isCancellation } from '../foundations/dataErrors';
 import { currentAddress, replaceAddress } from '../foundations/navigation';
@@ -16,23 +16,20 @@ import type { StudyModeProps } from '../study';
 import { ANALYSIS_RELEASE_ID } from './analysis';
 import type { AnalysisSegment, GreekToken } from './analysisTypes';
 import { GreekDisplayControls } from './GreekDisplayControls';
+import { GreekVerse } from './GreekVerse';
 import { useGreekSources } from './greekSources';
 import {
   displayAddress,
   findToken,
   formatRows,
-  grammarRow,
   initialRows,
-  interlinearCells,
-  textPieces,
   tokenAddress,
   wordElementId,
   type InterlinearRow,
 } from './greekStudyModel';
 import { greekStudyMessages as m, septuagintMessages } from './messages';
-import { transliterateGreek } from './transliteration';
 import { DETAIL_HEADING_ID, WordDetail } from './WordDetail';
-import { WordButton, type WordGroup } from './WordButton';
+import type { WordGroup } from './WordButton';
 import './greekStudy.css';
 
 const MANIFEST = `/analysis/${ANALYSIS_RELEASE_ID}/manifest.json`;
@@ -40,107 +37,6 @@ const SYNC_EDITION = 'nestle-analysis';
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
-}
-
-interface VerseProps {
-  readonly segment: AnalysisSegment;
-  readonly interlinear: boolean;
-  readonly rows: readonly InterlinearRow[];
-  readonly selectedId: string | undefined;
-  readonly group: WordGroup | undefined;
-  readonly suppressed: boolean;
-  readonly onChoose: (token: GreekToken) => void;
-}
-
-function InterlinearRows({ token, rows }: { readonly token: GreekToken; readonly rows: readonly InterlinearRow[] }): JSX.Element {
-  return (
-    <>
-      {rows.map((row) => {
-        switch (row) {
-          case 'transliteration':
-            return <span class="il-row il-transliteration">{transliterateGreek(token.surface)}</span>;
-          case 'lemma':
-            return (
-              <span class="il-row il-lemma" lang="grc">
-                {token.lemma}
-              </span>
-            );
-          case 'strongs':
-            return <span class="il-row il-strongs">{token.strongs || m.numberUnavailable}</span>;
-          case 'grammar': {
-            const grammar = grammarRow(token);
-            return (
-              <span class="il-row il-grammar" title={grammar.title}>
-                {grammar.text}
-              </span>
-            );
-          }
-        }
-      })}
-    </>
-  );
-}
-
-function VerseWords(props: VerseProps): JSX.Element {
-  const { segment } = props;
-  const button = (token: GreekToken, label: string, className: string, children: JSX.Element | string) => (
-    <WordButton
-      key={token.id}
-      word={token}
-      id={wordElementId(token.id)}
-      label={label}
-      selected={props.selectedId === token.id}
-      group={props.group}
-      suppressPopup={props.suppressed}
-      onChoose={() => props.onChoose(token)}
-      class={className}
-    >
-      {children}
-    </WordButton>
-  );
-
-  if (segment.status === 'unavailable') {
-    return (
-      <>
-        <p class="greek-verse-text" lang="grc">
-          {segment.text}
-        </p>
-        {segment.reason && <p class="notice">{segment.reason}</p>}
-      </>
-    );
-  }
-  if (!props.interlinear) {
-    return (
-      <p class="greek-verse-text" lang="grc">
-        {textPieces(segment).map((piece) =>
-          piece.kind === 'text'
-            ? piece.text
-            : button(piece.token, m.wordLabel(piece.token.surface, segment.sourceRef, piece.position), 'word-inline', piece.token.surface),
-        )}
-      </p>
-    );
-  }
-  return (
-    <div class="interlinear" role="group" aria-label={m.interlinearGroup(segment.sourceRef)}>
-      {interlinearCells(segment).map((cell) => {
-        const gloss = cell.token.gloss ?? m.glossUnavailable;
-        return button(
-          cell.token,
-          m.interlinearWordLabel(cell.token.surface, gloss, segment.sourceRef, cell.position),
-          'word-block',
-          <>
-            <span class="il-greek" lang="grc">
-              {cell.before}
-              {cell.token.surface}
-              {cell.after}
-            </span>
-            <span class={`il-gloss${cell.token.gloss === null ? ' is-missing' : ''}`}>{gloss}</span>
-            <InterlinearRows token={cell.token} rows={props.rows} />
-          </>,
-        );
-      })}
-    </div>
-  );
 }
 
 /** Popups stay shut after "Return to selected verse" until the pointer moves or Tab is pressed. */
@@ -265,6 +161,9 @@ export function GreekStudy(props: StudyModeProps): JSX.Element {
     setFocusRequest((n) => n + 1);
     replaceAddress(tokenAddress(currentAddress(), token.id), { redispatch: false });
   };
+  const chooseNow = useRef(choose);
+  chooseNow.current = choose;
+  const onChoose = useCallback((token: GreekToken) => chooseNow.current(token), []);
   const returnToVerse = () => {
     if (selectedId === undefined) return;
     returnTo.current = selectedId;
@@ -290,14 +189,14 @@ export function GreekStudy(props: StudyModeProps): JSX.Element {
       data-sync-edition={SYNC_EDITION}
     >
       <h3 class="greek-verse-heading">{segment.sourceLabel ?? formatAnchor(segment.sourceRef)}</h3>
-      <VerseWords
+      <GreekVerse
         segment={segment}
         interlinear={interlinear}
         rows={rows}
         selectedId={selectedId}
         group={group}
         suppressed={suppressed}
-        onChoose={choose}
+        onChoose={onChoose}
       />
       {!docked && selected && segment.tokens.includes(selected) && detail}
     </section>

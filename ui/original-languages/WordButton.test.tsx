@@ -208,19 +208,17 @@ describe('the popup', () => {
     expect(chosen).toEqual(['w3']);
   });
 
-  it('stands inside the enclosing dialog, else in the document body', () => {
+  it('stands right after its word, so inside the enclosing dialog and next in the tab order', () => {
     const dialog = document.createElement('dialog');
     const host = document.createElement('div');
     dialog.append(host);
     document.body.append(dialog);
     dialog.showModal();
     show({}, host);
-    focus(word('w1'));
-    expect(popup()!.parentElement).toBe(dialog);
+    focus(word('w2'));
+    expect(popup()!.closest('dialog')).toBe(dialog);
+    expect(popup()!.previousElementSibling).toBe(word('w2'));
     act(() => render(null, host));
-    show();
-    focus(word('w1'));
-    expect(popup()!.parentElement).toBe(document.body);
   });
 
   it('neither opens nor stays open while suppressed', () => {

@@ -1,10 +1,10 @@
 /**
  * A Greek word as a button with a small definition popup. The popup follows the pointer's rest and
- * the keyboard focus; it lives inside the enclosing dialog (so it stands above a modal study pane)
- * and keeps Escape to itself, so closing a popup never closes the pane around it.
+ * the keyboard focus; it is drawn right after its word, so it stays inside the enclosing dialog
+ * (above a modal study pane) and comes next in the tab order, and it keeps Escape to itself, so
+ * closing a popup never closes the pane around it.
  */
-import type { ComponentChildren, JSX } from 'preact';
-import { createPortal } from 'preact/compat';
+import type { ComponentChildren, JSX, RefObject } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { DefinitionBlock, type DefinitionWord } from './DefinitionBlock';
 import { wordMessages as m } from './messages';
@@ -92,8 +92,7 @@ export function WordButton(props: WordButtonProps): JSX.Element {
   const leaveTimer = useRef<number | undefined>(undefined);
   /** Focus given back by the popup's Escape: the word takes it without opening the popup again. */
   const quietFocus = useRef(false);
-  const [host, setHost] = useState<Element | null>(null);
-  const open = host !== null;
+  const [open, setOpen] = useState(false);
   const popupId = `${id}-popup`;
   const describedBy = helpId(document, group !== undefined);
 
@@ -103,7 +102,7 @@ export function WordButton(props: WordButtonProps): JSX.Element {
   };
   const close = () => {
     cancelLeave();
-    setHost(null);
+    setOpen(false);
   };
   /** `moved`: the pointer moved over the word, which ends any suppression. */
   const show = (moved = false) => {
@@ -114,28 +113,12 @@ export function WordButton(props: WordButtonProps): JSX.Element {
       quietFocus.current = false;
       return;
     }
-    setHost(button.closest('dialog') ?? button.ownerDocument.body);
+    setOpen(true);
   };
 
   useEffect(() => {
-    if (suppressPopup) close();
+    if (suppressPopup && open) close();
   }, [suppressPopup]);
-  useEffect(() => cancelLeave, []);
-
-  // Below the word, centred; it follows the word when the page or the pane scrolls.
-  useLayoutEffect(() => {
-    const button = buttonRef.current;
-    const popup = popupRef.current;
-    if (!open || !button || !popup) return undefined;
-    const place = () => placePopup(button, popup);
-    place();
-    window.addEventListener('scroll', place, true);
-    window.addEventListener('resize', place);
-    return () => {
-      window.removeEventListener('scroll', place, true);
-      window.removeEventListener('resize', place);
-    };
-  }, [open]);
 
   const moveTo = (target: string | undefined): boolean => {
     if (!group || target === undefined) return false;
@@ -152,8 +135,10 @@ export function WordButton(props: WordButtonProps): JSX.Element {
     leaveTimer.current = window.setTimeout(() => {
       leaveTimer.current = undefined;
       const button = buttonRef.current;
-      const focusKept = button !== null && (document.activeElement === button || popupRef.current?.contains(document.activeElement) === true);
-      if (!focusKept) setHost(null);
+      // A word gone from the page has nothing to close.
+      if (button === null) return;
+      const focusKept = document.activeElement === button || popupRef.current?.contains(document.activeElement) === true;
+      if (!focusKept) setOpen(false);
     }, LEAVE_GRACE_MS);
   };
 
@@ -196,7 +181,6 @@ export function WordButton(props: WordButtonProps): JSX.Element {
   };
 
   const tabIndex = group ? (group.activeId === id ? 0 : -1) : undefined;
-  const lemma = word.lemma;
 
   return (
     <>
@@ -223,28 +207,67 @@ export function WordButton(props: WordButtonProps): JSX.Element {
       >
         {props.children}
       </button>
-      {open &&
-        host &&
-        createPortal(
-          <div
-            ref={popupRef}
-            id={popupId}
-            class="word-popup"
-            role="group"
-            aria-label={m.popupLabel(lemma)}
-            tabIndex={-1}
-            onKeyDown={onPopupKey}
-            onFocusOut={focusLeaves}
-            onPointerEnter={cancelLeave}
-            onPointerLeave={leaveSoon}
-          >
-            <p class="word-popup-lemma">
-              <span lang="grc">{lemma}</span> · {transliterateGreek(lemma)}
-            </p>
-            <DefinitionBlock word={word} size="compact" />
-          </div>,
-          host,
-        )}
+      {open && (
+        <WordPopup
+          popupRef={popupRef}
+          buttonRef={buttonRef}
+          id={popupId}
+          word={word}
+          onKeyDown={onPopupKey}
+          onFocusOut={focusLeaves}
+          onPointerEnter={cancelLeave}
+          onPointerLeave={leaveSoon}
+        />
+      )}
     </>
+  );
+}
+
+interface WordPopupProps {
+  readonly popupRef: RefObject<HTMLDivElement | null>;
+  readonly buttonRef: RefObject<HTMLButtonElement | null>;
+  readonly id: string;
+  readonly word: DefinitionWord;
+  readonly onKeyDown: (event: KeyboardEvent) => void;
+  readonly onFocusOut: (event: FocusEvent) => void;
+  readonly onPointerEnter: () => void;
+  readonly onPointerLeave: () => void;
+}
+
+function WordPopup(props: WordPopupProps): JSX.Element {
+  const { popupRef, buttonRef, word } = props;
+  // Below the word, centred; it follows the word when the page or the pane scrolls.
+  useLayoutEffect(() => {
+    const button = buttonRef.current;
+    const popup = popupRef.current;
+    if (!button || !popup) return undefined;
+    const place = () => placePopup(button, popup);
+    place();
+    window.addEventListener('scroll', place, true);
+    window.addEventListener('resize', place);
+    return () => {
+      window.removeEventListener('scroll', place, true);
+      window.removeEventListener('resize', place);
+    };
+  }, []);
+  return (
+    <div
+      ref={popupRef}
+      id={props.id}
+      class="word-popup"
+      role="group"
+      lang="en"
+      aria-label={m.popupLabel(word.lemma)}
+      tabIndex={-1}
+      onKeyDown={props.onKeyDown}
+      onFocusOut={props.onFocusOut}
+      onPointerEnter={props.onPointerEnter}
+      onPointerLeave={props.onPointerLeave}
+    >
+      <p class="word-popup-lemma">
+        <span lang="grc">{word.lemma}</span> · {transliterateGreek(word.lemma)}
+      </p>
+      <DefinitionBlock word={word} size="compact" />
+    </div>
   );
 }

@@ -1,0 +1,118 @@
+// "Explore Greek" timings in headless Chromium against tessera-serve:
+//   - opening the Greek mode for John 1:1–18: navigation start → the words shown and painted;
+//   - the same for an 80-verse passage (John 1:1–3:4);
+//   - a word's popup once the lexicon is loaded: pointer arriving on the word → popup painted.
+// The navigations are also given as a ratio to a baseline measured in the same run: the
+// navigation to John 1's raw analysis JSON file, the serving and parsing any Greek view must pay.
+// Needs a store built from the real sources (make content, then make store).
+//
+//   node bench/greek-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
+//   node bench/greek-browser.mjs --url http://127.0.0.1:PORT/
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createInterface } from 'node:readline';
+import { chromium } from 'playwright-core';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []),
+);
+const RUNS = Number(args.runs ?? 10);
+const ANALYSIS = 'nestle-analysis-1.3-m3-v1';
+
+async function startServer() {
+  if (args.url) return { base: args.url.replace(/\/$/, ''), stop: () => undefined };
+  const serve = args.serve ?? 'build/cpp/host/tessera-serve';
+  const child = spawn(serve, ['--store', args.store ?? 'build/store/tessera.store', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: child.stdout });
+  const [first] = await once(lines, 'line');
+  const match = /http:\/\/127\.0\.0\.1:\d+/.exec(first);
+  if (!match) throw new Error(`tessera-serve said: ${first}`);
+  return { base: match[0], stop: () => child.kill() };
+}
+
+// Records when the Greek words are in the document, visible, and painted.
+const WORDS_PROBE = () => {
+  const check = () => {
+    if (window.__wordsPainted === undefined && document.querySelector('.study-mode-content:not([hidden]) .greek-verse .word-button')) {
+      window.__wordsPainted = -1;
+      requestAnimationFrame(() => setTimeout(() => (window.__wordsPainted = performance.now()), 0));
+    }
+  };
+  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
+};
+
+async function timeStudy(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.__wordsPainted === 'number' && window.__wordsPainted > 0, null, { timeout: 30000 });
+  return page.evaluate(() => window.__wordsPainted);
+}
+
+async function timeBaseline(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+}
+
+/** Moves the pointer onto a word and resolves with the time until its popup is painted. */
+async function timePopup(page, selector) {
+  await page.mouse.move(2, 2);
+  await page.locator('.word-popup').waitFor({ state: 'detached' });
+  const box = await page.locator(selector).boundingBox();
+  await page.evaluate(() => {
+    window.__popup = undefined;
+    document.addEventListener('pointerover', () => (window.__pointerAt ??= performance.now()), { capture: true, once: true });
+    window.__pointerAt = undefined;
+    const observer = new MutationObserver(() => {
+      if (document.querySelector('.word-popup .definition-text')) {
+        observer.disconnect();
+        requestAnimationFrame(() => setTimeout(() => (window.__popup = performance.now() - window.__pointerAt), 0));
+      }
+    });
+    observer.observe(document.body, { subtree: true, childList: true });
+  });
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => typeof window.__popup === 'number', null, { timeout: 10000 });
+  return page.evaluate(() => window.__popup);
+}
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
+}
+
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const study = (passage) => `/read/JHN/1?translation=BSB&passage=${passage}&panel=greek`;
+
+const server = await startServer();
+const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: ['--no-sandbox'] });
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.addInitScript(WORDS_PROBE);
+  // Warm the server's caches and the browser's script cache once.
+  await timeStudy(page, server.base + study('JHN.1.1-JHN.3.4'));
+
+  const short = [];
+  const long = [];
+  const baselines = [];
+  for (let i = 0; i < RUNS; i++) {
+    short.push(await timeStudy(page, server.base + study('JHN.1.1-JHN.1.18')));
+    long.push(await timeStudy(page, server.base + study('JHN.1.1-JHN.3.4')));
+    baselines.push(await timeBaseline(page, `${server.base}/analysis/${ANALYSIS}/JHN/1.json`));
+  }
+
+  await timeStudy(page, server.base + study('JHN.1.1-JHN.1.18'));
+  await timePopup(page, '[id="greek-word-JHN.1.1!1"]'); // loads the lexicon
+  const popups = [];
+  for (let i = 0; i < RUNS; i++) popups.push(await timePopup(page, `[id="greek-word-JHN.1.${1 + (i % 5)}!${2 + (i % 3)}"]`));
+
+  const base = summary(baselines);
+  const s = summary(short);
+  const l = summary(long);
+  const p = summary(popups);
+  console.log(`baseline (raw John 1 analysis JSON document): median ${fmt(base.median)}`);
+  console.log(`Greek mode, John 1:1–18 (${RUNS}): median ${fmt(s.median)}, worst ${fmt(s.worst)} (×${(s.median / base.median).toFixed(1)} baseline; goal 300 ms)`);
+  console.log(`Greek mode, 80 verses (${RUNS}): median ${fmt(l.median)}, worst ${fmt(l.worst)} (×${(l.median / base.median).toFixed(1)} baseline; goal 800 ms)`);
+  console.log(`popup after pointer rest, lexicon loaded (${RUNS}): median ${fmt(p.median)}, worst ${fmt(p.worst)} (goal 16 ms)`);
+} finally {
+  await browser.close();
+  server.stop();
+}
