@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace tessera::content {
 
 namespace fs = std::filesystem;
@@ -174,26 +176,34 @@ PackReport pack(const PackOptions& options) {
   }
 
   if (options.out.has_parent_path()) fs::create_directories(options.out.parent_path());
-  const fs::path temporary = options.out.string() + ".tmp";
+  // A name of this process's own, so that two packers writing the same store never mix, and a
+  // reader of the old store keeps its (unchanged) file until it closes it.
+  const fs::path temporary = options.out.string() + ".tmp" + std::to_string(::getpid());
   std::vector<std::pair<std::string, std::uint64_t>> expected;
   expected.reserve(inputs.size());
   for (const auto& in : inputs) expected.emplace_back(in.key, in.size);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + temporary.string());
-    write_store(out, std::move(inputs));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + temporary.string());
-  }
+  try {
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("cannot write " + temporary.string());
+      write_store(out, std::move(inputs));
+      out.close();
+      if (!out) throw std::runtime_error("cannot write " + temporary.string());
+    }
 
-  // Read the result back through the host's reader: every key must be found with its size.
-  const auto store = host::Store::open_file(temporary);
-  if (store.size() != expected.size()) throw std::runtime_error("the written store is incomplete");
-  for (const auto& [key, size] : expected) {
-    const auto e = store.find(key);
-    if (!e || e->size != size) throw std::runtime_error("the written store does not find " + key);
+    // Read the result back through the host's reader: every key must be found with its size.
+    const auto store = host::Store::open_file(temporary);
+    if (store.size() != expected.size()) throw std::runtime_error("the written store is incomplete");
+    for (const auto& [key, size] : expected) {
+      const auto e = store.find(key);
+      if (!e || e->size != size) throw std::runtime_error("the written store does not find " + key);
+    }
+    fs::rename(temporary, options.out);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
   }
-  fs::rename(temporary, options.out);
 
   PackReport report;
   report.files = expected.size();

@@ -110,7 +110,9 @@ TEST_F(PackTest, StoresEveryFileAndTheManifest) {
     const std::string key = "/" + fs::path(rel).lexically_relative(*rel.begin()).generic_string();
     EXPECT_EQ(served(store, key), read(entry.path())) << key;
   }
-  EXPECT_FALSE(fs::exists(options().out.string() + ".tmp"));
+  for (const auto& entry : fs::directory_iterator(options().out.parent_path())) {
+    EXPECT_EQ(entry.path(), options().out) << "left behind";
+  }
 
   rapidjson::Document m;
   const std::string text = served(store, "/desktop-content.json");
