@@ -1,15 +1,23 @@
 #include "import_context.hpp"
 
+#include "file_util.hpp"
+#include "release_writer.hpp"
+
 #include <stdexcept>
 
 namespace tessera::content {
 
-std::filesystem::path source_file(const ImportContext& ctx, const std::string& relative) {
+std::optional<std::string> read_source_artifact(const ImportContext& ctx, ReleaseWriter& writer,
+                                                 const std::string& relative) {
   const auto file = ctx.sources / relative;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(file, ec)) return file;
-  if (ctx.allow_missing) return {};
-  throw std::runtime_error("missing source file " + relative + " under " + ctx.sources.string());
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    if (ctx.allow_missing) return std::nullopt;
+    throw std::runtime_error("missing source file " + relative + " under " + ctx.sources.string());
+  }
+  std::string bytes = read_source_file(file);
+  writer.add_artifact(relative, bytes);
+  return bytes;
 }
 
 }  // namespace tessera::content

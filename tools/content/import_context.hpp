@@ -3,6 +3,7 @@
 // whose source file is missing may be skipped (fixture sources hold only a few books).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct ImportContext {
   bool allow_missing = false;      // skip books (and optional files) the sources lack
 };
 
-// The file `relative` under the sources root, or an empty path when it is missing and
-// `ctx.allow_missing`; throws std::runtime_error naming it when it is missing otherwise.
-std::filesystem::path source_file(const ImportContext& ctx, const std::string& relative);
+// The bytes of the file `relative` under the sources root, recorded among the release's artifacts;
+// nothing when it is missing and `ctx.allow_missing`, and std::runtime_error naming it when it is
+// missing otherwise.
+std::optional<std::string> read_source_artifact(const ImportContext& ctx, ReleaseWriter& writer,
+                                                 const std::string& relative);
 
 }  // namespace tessera::content

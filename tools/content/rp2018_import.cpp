@@ -2,7 +2,6 @@
 
 #include "canon.hpp"
 #include "coverage.hpp"
-#include "file_util.hpp"
 #include "text_util.hpp"
 
 #include <array>
@@ -208,22 +207,18 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
 void import_rp2018(const ImportContext& ctx, ReleaseWriter& writer) {
   for (const auto& code : ctx.books) {
     const std::string relative = kFolder + file_stem(code) + ".csv";
-    const auto file = source_file(ctx, relative);
-    if (file.empty()) continue;
-    const std::string csv = read_source_file(file);
-    writer.add_artifact(relative, csv);
-    BookText book = rp2018_book(code, csv, relative);
+    const auto csv = read_source_artifact(ctx, writer, relative);
+    if (!csv) continue;
+    BookText book = rp2018_book(code, *csv, relative);
 
     for (const auto& alt : kAlternatives) {
       const std::string alt_relative = std::string(kFolder) + alt.file;
       const bool for_this_book = (code == "JHN" && std::string(alt.file) == "PA.csv") ||
                                  (code == "ACT" && std::string(alt.file) == "ACT24.csv");
       if (!for_this_book) continue;
-      const auto alt_file = source_file(ctx, alt_relative);
-      if (alt_file.empty()) continue;
-      const std::string alt_csv = read_source_file(alt_file);
-      writer.add_artifact(alt_relative, alt_csv);
-      const auto rows = parse_csv(alt_csv, alt_relative);
+      const auto alt_csv = read_source_artifact(ctx, writer, alt_relative);
+      if (!alt_csv) continue;
+      const auto rows = parse_csv(*alt_csv, alt_relative);
       for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         const std::string where = alt_relative + ":" + std::to_string(row.line);

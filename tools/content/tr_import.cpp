@@ -1,7 +1,6 @@
 #include "tr_import.hpp"
 
 #include "coverage.hpp"
-#include "file_util.hpp"
 #include "text_util.hpp"
 
 #include <array>
@@ -329,11 +328,9 @@ BookText tr_book(const std::string& code, std::string_view utr, const std::strin
 void import_tr(const ImportContext& ctx, ReleaseWriter& writer) {
   for (const auto& code : ctx.books) {
     const std::string relative = "tr-robinson/" + tr_file_name(code);
-    const auto file = source_file(ctx, relative);
-    if (file.empty()) continue;
-    const std::string utr = read_source_file(file);
-    writer.add_artifact(relative, utr);
-    writer.add_book(tr_book(code, utr, relative));
+    const auto utr = read_source_artifact(ctx, writer, relative);
+    if (!utr) continue;
+    writer.add_book(tr_book(code, *utr, relative));
   }
 }
 

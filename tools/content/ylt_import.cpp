@@ -2,7 +2,6 @@
 
 #include "canon.hpp"
 #include "coverage.hpp"
-#include "file_util.hpp"
 #include "text_util.hpp"
 
 #include <rapidjson/document.h>
@@ -101,11 +100,9 @@ BookText ylt_book(const std::string& code, std::string_view json, const std::str
 void import_ylt(const ImportContext& ctx, ReleaseWriter& writer) {
   for (const auto& code : ctx.books) {
     const std::string relative = "ylt-json/" + ylt_file_name(code);
-    const auto file = source_file(ctx, relative);
-    if (file.empty()) continue;
-    const std::string json = read_source_file(file);
-    writer.add_artifact(relative, json);
-    writer.add_book(ylt_book(code, json, relative));
+    const auto json = read_source_artifact(ctx, writer, relative);
+    if (!json) continue;
+    writer.add_book(ylt_book(code, *json, relative));
   }
 }
 
