@@ -1,7 +1,7 @@
-// The reader in a real browser against tessera-serve with the fixture tree: the saved reading
-// position at `/`, going to an Old Testament chapter from a Greek edition, the coverage notices of
-// absent and relocated verses, copying a selection, the text size limits, the search box and the
-// Scripture search pager.
+// The reader in a real browser against tessera-serve with the fixture tree: John 1 or the saved
+// reading position at `/`, going to an Old Testament chapter from a Greek edition, the coverage notices of
+// absent and relocated verses, copying a selection, selecting in place, the text size limits, the
+// search box and the Scripture search pager.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
@@ -38,6 +38,13 @@ async function read(path: string): Promise<void> {
 }
 
 describe('reading position', () => {
+  it('opens John 1 in BSB at / without a saved position', async () => {
+    await page.goto(server.url);
+    await page.locator('article.scripture').waitFor();
+    expect(await page.locator('.passage-heading .eyebrow').textContent()).toBe('Berean Standard Bible');
+    expect(await page.locator('.passage-heading h1').textContent()).toBe('John 1');
+  });
+
   it('continues at the saved position when opened at /', async () => {
     await page.goto(server.url + 'about/sources');
     await page.evaluate(() => localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/14?translation=YLT', y: 300 })));
@@ -137,6 +144,44 @@ describe('passages and editions', () => {
   });
 });
 
+describe('selecting in place', () => {
+  it('keeps the chapter, the selected words, the focus and the scroll offset under the popover', async () => {
+    await read('read/JHN/3?translation=BSB');
+    const points = await page.evaluate(() => {
+      const article = document.querySelector('article.scripture') as HTMLElement & { kept?: boolean };
+      article.kept = true;
+      const text = document.querySelector('article.scripture [data-study-anchors="JHN.3.16"]')!.firstChild!;
+      (text.parentElement as HTMLElement).scrollIntoView({ block: 'center' });
+      const at = (offset: number) => {
+        const range = document.createRange();
+        range.setStart(text, offset);
+        range.setEnd(text, offset + 1);
+        const box = range.getClientRects()[0]!;
+        return { x: box.left + 1, y: box.top + box.height / 2 };
+      };
+      return { start: at(4), end: at(21) };
+    });
+    const offset = await page.evaluate(() => window.scrollY);
+    await page.mouse.move(points.start.x, points.start.y);
+    await page.mouse.down();
+    await page.mouse.move(points.end.x, points.end.y, { steps: 6 });
+    await page.mouse.up();
+    await page.getByRole('dialog', { name: 'Study selection' }).waitFor();
+    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    // Past the moment a fresh load would settle its focus and scroll.
+    await page.waitForTimeout(400);
+    expect(
+      await page.evaluate(() => ({
+        kept: (document.querySelector('article.scripture') as HTMLElement & { kept?: boolean }).kept,
+        skeleton: document.querySelector('.loading-skeleton') !== null,
+        selected: getSelection()!.toString(),
+        highlighted: [...document.querySelectorAll('sup.is-selected a')].map((a) => a.textContent),
+      })),
+    ).toEqual({ kept: true, skeleton: false, selected: "miller's daughter", highlighted: ['16'] });
+    expect(await page.evaluate(() => window.scrollY)).toBe(offset);
+  });
+});
+
 describe('search box and Scripture search', () => {
   async function submit(text: string): Promise<void> {
     await page.getByRole('searchbox', { name: 'Go to a passage or search Scripture' }).fill(text);
@@ -156,21 +201,22 @@ describe('search box and Scripture search', () => {
     await page.waitForURL('**/search?q=%22the+12%22&translation=BSB');
     await submit('kilns');
     await page.waitForURL('**/search?q=kilns&translation=BSB');
-    expect(await page.locator('.search-status').textContent()).toBe('22 results for “kilns”');
+    expect(await page.locator('.search-status').textContent()).toBe('33 results for “kilns”');
     expect(await page.locator('.search-hits mark').first().textContent()).toBe('kilns');
   });
 
   it('pages through the hits, page 1 and the last page', async () => {
     await page.goto(server.url + 'search?q=of&translation=BSB');
     await page.locator('.search-status').waitFor();
-    expect(await page.locator('.search-status').textContent()).toBe('43 results for “of”');
+    expect(await page.locator('.search-status').textContent()).toBe('65 results for “of”');
     expect(await page.getByRole('button', { name: 'Previous results' }).isDisabled()).toBe(true);
-    expect(await page.locator('.pager span').textContent()).toBe('Page 1 of 3');
-    await page.getByRole('button', { name: 'Next results' }).click();
-    await page.getByRole('button', { name: 'Next results' }).click();
-    await page.getByText('Page 3 of 3').waitFor();
-    expect(await address()).toBe('/search?q=of&page=3&translation=BSB');
-    expect(await page.locator('.search-hits li').count()).toBe(3);
+    expect(await page.locator('.pager span').textContent()).toBe('Page 1 of 4');
+    for (const next of [2, 3, 4]) {
+      await page.getByRole('button', { name: 'Next results' }).click();
+      await page.getByText(`Page ${next} of 4`).waitFor();
+    }
+    expect(await address()).toBe('/search?q=of&page=4&translation=BSB');
+    expect(await page.locator('.search-hits li').count()).toBe(5);
     expect(await page.getByRole('button', { name: 'Next results' }).isDisabled()).toBe(true);
   });
 

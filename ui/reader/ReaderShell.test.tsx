@@ -1,12 +1,13 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { dataMessages } from '../foundations/messages';
 import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
 import type { ChapterFile } from './chapterRecord';
 import { resetReaderDocument, ReaderShell, startReader } from './ReaderShell';
+import { selectInPlace } from './readingSession';
 import { BSB_NT, BSB_OT, buildChapter, matthew17, romans14, romans16 } from './testFixtures';
 
 const YLT_NT = 'ylt-2026-09-05-m2-v1';
@@ -234,6 +235,70 @@ describe('reading', () => {
       y: 0,
       focusId: 'open-greek',
     });
+  });
+});
+
+describe('selecting in place', () => {
+  const bsb = () => findEdition('BSB')!;
+  const verse = (anchor: string) => ({ start: anchor, end: anchor });
+
+  it('keeps the chapters, their focus and scroll, and moves only the highlight and the records', async () => {
+    await start('/read/JHN/3?translation=BSB');
+    await settle(120);
+    const section = $('.chapter-section');
+    const link = $('#verse-link-JHN\\.3\\.16');
+    link.focus();
+    const scrolled = vi.fn();
+    vi.spyOn(window, 'scrollTo').mockImplementation(scrolled as unknown as typeof window.scrollTo);
+    const scrollIntoView = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = scrolled;
+    onTestFinished(() => {
+      Element.prototype.scrollIntoView = scrollIntoView;
+    });
+
+    act(() => selectInPlace([verse('JHN.3.16')], bsb(), false));
+    expect(root.querySelector('.loading-skeleton')).toBeNull();
+    expect($('.chapter-section')).toBe(section);
+    expect(all('sup.is-selected a').map((a) => a.textContent)).toEqual(['16']);
+    await settle(120);
+    expect($('.chapter-section')).toBe(section);
+    expect(document.activeElement).toBe(link);
+    expect(scrolled).not.toHaveBeenCalled();
+    expect(location.pathname + location.search).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    expect(JSON.parse(localStorage.getItem('tsnt-recent-passages')!)[0]).toMatchObject({ label: 'John 3:16' });
+    expect(JSON.parse(localStorage.getItem('tsnt-position')!)).toEqual({ url: '/read/JHN/3?translation=BSB&passage=JHN.3.16', y: 0 });
+
+    // Back to the chapter: the same chapter again, still kept.
+    await act(async () => {
+      history.back();
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    });
+    expect(location.pathname + location.search).toBe('/read/JHN/3?translation=BSB');
+    expect($('.chapter-section')).toBe(section);
+    expect(all('sup.is-selected a')).toEqual([]);
+  });
+
+  it.each([
+    ['a verse whose text stands in another chapter', '/read/ROM/14?translation=BSB', 'ROM.14.24', ['ROM.14', 'ROM.16']],
+    ['a verse of another chapter', '/read/JHN/3?translation=BSB', 'JHN.1.1', ['JHN.1']],
+  ])('loads afresh for %s', async (_case, from, anchor, chapters) => {
+    await start(from);
+    const section = $('.chapter-section');
+    act(() => selectInPlace([verse(anchor)], bsb(), false));
+    expect(root.querySelector('.loading-skeleton')).not.toBeNull();
+    await settle();
+    await settle();
+    expect(all('.chapter-section').map((s) => s.dataset.chapter)).toEqual(chapters);
+    expect(all('.chapter-section')).not.toContain(section);
+  });
+
+  it('keeps a selection’s relocated chapter when another of its verses is chosen', async () => {
+    await start('/read/ROM/14?translation=BSB&verses=24-26');
+    const sections = all('.chapter-section');
+    act(() => selectInPlace([verse('ROM.14.25')], bsb(), false));
+    expect(root.querySelector('.loading-skeleton')).toBeNull();
+    expect(all('.chapter-section')).toEqual(sections);
+    expect(all('[data-chapter="ROM.16"] sup.is-selected a').map((a) => a.textContent)).toEqual(['26']);
   });
 });
 

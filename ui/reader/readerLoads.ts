@@ -7,7 +7,7 @@ import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { isCancellation } from '../foundations/dataErrors';
 import { getEditionLoader } from '../foundations/editionLoader';
 import type { DispatchTicket } from '../foundations/navigation';
-import { expandRange, parseAnchor } from '../foundations/references';
+import { expandRange, parseAnchor, type Range } from '../foundations/references';
 import type { Edition } from '../foundations/releases';
 import type { ShellRoute } from '../foundations/dispatch';
 import {
@@ -125,11 +125,66 @@ function noteCallers(chapters: readonly ChapterFile[]): Set<string> {
   return ids;
 }
 
+function chapterKey(book: string, chapter: number): string {
+  return `${book}.${chapter}`;
+}
+
+/**
+ * The chapters a reading route shows, in the loader's order, as far as the chapters already shown
+ * tell: with a selection, the chapters of its verses and then the chapters their placements point
+ * into; otherwise the passage's first chapter. Undefined when a chapter of a selected verse is not
+ * shown (its placements are unknown until it is loaded).
+ */
+export function readingChapterKeys(
+  ranges: readonly Range[],
+  hasSelection: boolean,
+  shown: readonly ChapterFile[],
+): string[] | undefined {
+  if (!hasSelection) {
+    const first = parseAnchor(ranges[0]!.start);
+    return [chapterKey(first.book, first.chapter)];
+  }
+  const verses = new Set(ranges.flatMap((range) => expandRange(range)));
+  const byKey = new Map(shown.map((file) => [chapterKey(file.book, file.chapter), file]));
+  const direct: string[] = [];
+  for (const anchor of verses) {
+    const { book, chapter } = parseAnchor(anchor);
+    const key = chapterKey(book, chapter);
+    if (!direct.includes(key)) direct.push(key);
+  }
+  const extra: string[] = [];
+  for (const key of direct) {
+    const file = byKey.get(key);
+    if (!file) return undefined;
+    for (const entry of file.coverage) {
+      if (!verses.has(entry.anchor)) continue;
+      for (const placement of entry.placements) {
+        const target = chapterKey(placement.book, placement.chapter);
+        if (!direct.includes(target) && !extra.includes(target)) extra.push(target);
+      }
+    }
+  }
+  return [...direct, ...extra];
+}
+
+/**
+ * Whether a reading route can keep the chapters on the page: a passage selected in place, or a
+ * step back or forward within the same chapters, changes only the highlight.
+ */
+export function keepsChapters(reading: ReadingState, editionId: string, ranges: readonly Range[], hasSelection: boolean): boolean {
+  if (reading.loading || reading.error !== undefined || reading.editionId !== editionId || reading.chapters.length === 0) return false;
+  const wanted = readingChapterKeys(ranges, hasSelection, reading.chapters);
+  const shown = reading.chapters.map((file) => chapterKey(file.book, file.chapter));
+  return wanted !== undefined && wanted.length === shown.length && wanted.every((key, i) => key === shown[i]);
+}
+
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
 export interface ReadingState {
+  /** The edition the chapters (or the load) belong to. */
+  readonly editionId: string | undefined;
   readonly chapters: readonly ChapterFile[];
   readonly loading: boolean;
   readonly error: string | undefined;
@@ -137,7 +192,7 @@ export interface ReadingState {
   readonly openNoteId: string | undefined;
 }
 
-const EMPTY_READING: ReadingState = { chapters: [], loading: false, error: undefined, openNoteId: undefined };
+const EMPTY_READING: ReadingState = { editionId: undefined, chapters: [], loading: false, error: undefined, openNoteId: undefined };
 
 /** The reading dispatch of the current route, and the recent passages it keeps. */
 export function useReadingDispatch(
@@ -159,7 +214,12 @@ export function useReadingDispatch(
     const hasSelection = route.selection !== 'chapter';
     const ranges = route.ranges;
     if (!route.panel) setRecent(recordRecentPassage(route.address, ranges, edition.name));
-    setReading({ ...EMPTY_READING, loading: true });
+    if (keepsChapters(reading, edition.editionId, ranges, hasSelection)) {
+      // The reader's text selection, focus and scroll stay where the user left them.
+      saveReadingPosition(currentAddress(), window.scrollY);
+      return undefined;
+    }
+    setReading({ ...EMPTY_READING, editionId: edition.editionId, loading: true });
 
     const controller = new AbortController();
     let settle: ReturnType<typeof setTimeout> | undefined;
@@ -182,7 +242,7 @@ export function useReadingDispatch(
           removeSession(sessionKeys.publisherOrigin);
           openNoteId = origin;
         }
-        setReading({ chapters, loading: false, error: undefined, openNoteId });
+        setReading({ editionId: edition.editionId, chapters, loading: false, error: undefined, openNoteId });
         settle = setTimeout(() => {
           if (!ticket.isCurrent()) return;
           if (takeFocusRequest()) restoreFocus();
@@ -194,7 +254,7 @@ export function useReadingDispatch(
       },
       (error: unknown) => {
         if (!ticket.isCurrent() || isCancellation(error)) return;
-        setReading({ ...EMPTY_READING, error: messageOf(error) });
+        setReading({ ...EMPTY_READING, editionId: edition.editionId, error: messageOf(error) });
       },
     );
     return () => {
