@@ -65,6 +65,8 @@ describe('start of the document', () => {
     const error = await requestError('read/JHN/3?translation=XYZ');
     expect(error.message).toBe('The edition XYZ is not installed.');
     await Promise.all([page.waitForURL(/\/read\/JHN\/1\?translation=BSB$/), page.getByRole('button', { name: 'Open John 1' }).click()]);
+    await page.locator('article.scripture').waitFor();
+    expect(await page.locator('.passage-heading h1').textContent()).toBe('John 1');
   });
 
   it('gives "Unknown chapter." for a chapter outside the registry', async () => {
