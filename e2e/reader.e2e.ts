@@ -1,7 +1,7 @@
 // The reader in a real browser against tessera-serve with the fixture tree: John 1 or the saved
 // reading position at `/`, going to an Old Testament chapter from a Greek edition, the coverage notices of
-// absent and relocated verses, copying a selection, the text size limits, the search box and the
-// Scripture search pager.
+// absent and relocated verses, copying a selection, selecting in place, the text size limits, the
+// search box and the Scripture search pager.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
@@ -141,6 +141,44 @@ describe('passages and editions', () => {
     expect(await size()).toBe('32px');
     await read('read/MAT/17?translation=BSB');
     expect(await size()).toBe('32px');
+  });
+});
+
+describe('selecting in place', () => {
+  it('keeps the chapter, the selected words, the focus and the scroll offset under the popover', async () => {
+    await read('read/JHN/3?translation=BSB');
+    const points = await page.evaluate(() => {
+      const article = document.querySelector('article.scripture') as HTMLElement & { kept?: boolean };
+      article.kept = true;
+      const text = document.querySelector('article.scripture [data-study-anchors="JHN.3.16"]')!.firstChild!;
+      (text.parentElement as HTMLElement).scrollIntoView({ block: 'center' });
+      const at = (offset: number) => {
+        const range = document.createRange();
+        range.setStart(text, offset);
+        range.setEnd(text, offset + 1);
+        const box = range.getClientRects()[0]!;
+        return { x: box.left + 1, y: box.top + box.height / 2 };
+      };
+      return { start: at(4), end: at(21) };
+    });
+    const offset = await page.evaluate(() => window.scrollY);
+    await page.mouse.move(points.start.x, points.start.y);
+    await page.mouse.down();
+    await page.mouse.move(points.end.x, points.end.y, { steps: 6 });
+    await page.mouse.up();
+    await page.getByRole('dialog', { name: 'Study selection' }).waitFor();
+    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    // Past the moment a fresh load would settle its focus and scroll.
+    await page.waitForTimeout(400);
+    expect(
+      await page.evaluate(() => ({
+        kept: (document.querySelector('article.scripture') as HTMLElement & { kept?: boolean }).kept,
+        skeleton: document.querySelector('.loading-skeleton') !== null,
+        selected: getSelection()!.toString(),
+        highlighted: [...document.querySelectorAll('sup.is-selected a')].map((a) => a.textContent),
+      })),
+    ).toEqual({ kept: true, skeleton: false, selected: "miller's daughter", highlighted: ['16'] });
+    expect(await page.evaluate(() => window.scrollY)).toBe(offset);
   });
 });
 
