@@ -290,16 +290,20 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
   EXPECT_EQ(size_of(w), std::pair(1280, 900));
 }
 
-// A built-in store that cannot be opened ends the program before any window, with status 101.
-TEST(DesktopStartup, ABrokenBuiltInStoreFailsWithStatus101) {
+namespace {
+
+// Runs `program` with `env` added, and returns its exit status and standard error.
+std::pair<int, std::string> run_to_end(const char* program, const std::vector<std::string>& env) {
   int err[2];
-  ASSERT_EQ(::pipe(err), 0);
+  if (::pipe(err) != 0) return {-1, ""};
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(err[1], 2);
     ::close(err[0]);
-    ::setenv("DISPLAY", ":0", 1);
-    ::execl(TESSERA_BROKEN_PATH, "tessera", nullptr);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    ::execl(program, "tessera", nullptr);
     ::_exit(127);
   }
   ::close(err[1]);
@@ -310,7 +314,20 @@ TEST(DesktopStartup, ABrokenBuiltInStoreFailsWithStatus101) {
   ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 101);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, message};
+}
+
+}  // namespace
+
+// Start-up failures end the program with status 101 and one line saying why.
+TEST(DesktopStartup, ABrokenBuiltInStoreFailsWithStatus101) {
+  const auto [status, message] = run_to_end(TESSERA_BROKEN_PATH, {"DISPLAY=:0"});
+  EXPECT_EQ(status, 101);
   EXPECT_EQ(message, "tessera: the generated context failed during creation: not a Tessera content store\n");
+}
+
+TEST(DesktopStartup, NoDisplayFailsWithStatus101) {
+  const auto [status, message] = run_to_end(TESSERA_PATH, {});
+  EXPECT_EQ(status, 101);
+  EXPECT_TRUE(message.ends_with("Unable to start Tessera: cannot open a display\n")) << message;
 }
