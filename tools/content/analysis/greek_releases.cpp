@@ -32,6 +32,17 @@ std::string missing(const std::string& what, const fs::path& dir) {
   return what + ": skipped, no source at " + dir.string();
 }
 
+GreekReleasePin release_pin(std::string_view release_id, const char* family, const char* kind,
+                            const GreekReleasesOptions& options) {
+  GreekReleasePin pin;
+  pin.release_id = std::string(release_id);
+  pin.family = family;
+  pin.kind = kind;
+  pin.path = "/" + pin.family + "/" + pin.release_id + "/";
+  pin.from_fixtures = options.fixtures;
+  return pin;
+}
+
 void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& report) {
   const fs::path tf = options.sources_dir / "nestle1904-tf";
   const fs::path strongs = options.sources_dir / "strongs-greek";
@@ -66,12 +77,7 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
     throw std::runtime_error(message);
   }
 
-  GreekReleasePin pin;
-  pin.release_id = std::string(kGreekAnalysisReleaseId);
-  pin.family = "analysis";
-  pin.kind = "greek-analysis";
-  pin.path = "/analysis/" + pin.release_id + "/";
-  pin.from_fixtures = options.fixtures;
+  GreekReleasePin pin = release_pin(kGreekAnalysisReleaseId, "analysis", "greek-analysis", options);
   pin.inventory = {{"chapters", result.chapters},
                    {"segments", result.segments},
                    {"matchedVerses", result.coverage.matched_verses},
@@ -92,55 +98,53 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
   report.lines.push_back(line);
 }
 
-void build_dodson(const GreekReleasesOptions& options, GreekReleasesReport& report) {
-  const fs::path dir = options.sources_dir / "dodson";
-  const std::string name = "lexicon " + std::string(kDodsonReleaseId);
-  if (!has_files(dir, {"dodson.xml"})) {
+// A lexicon is built from one XML file: `write` writes the release into its (emptied) folder, fills
+// the pin's inventory and returns the summary line's counts.
+template <typename Write>
+void build_lexicon(const GreekReleasesOptions& options, GreekReleasesReport& report, std::string_view release_id,
+                   const char* folder, const char* file, Write write) {
+  const fs::path dir = options.sources_dir / folder;
+  const std::string name = "lexicon " + std::string(release_id);
+  if (!has_files(dir, {file})) {
     report.lines.push_back(missing(name, dir));
     return;
   }
-  const std::string xml = read_source_file(dir / "dodson.xml");
-  std::vector<SourceArtifact> artifacts{{"dodson.xml", sha256_digest(xml)}};
-  const fs::path out = options.tree_dir / "lexical" / std::string(kDodsonReleaseId);
+  const std::string xml = read_source_file(dir / file);
+  const std::vector<SourceArtifact> artifacts{{file, sha256_digest(xml)}};
+  const fs::path out = options.tree_dir / "lexical" / std::string(release_id);
   fs::remove_all(out);
-  const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out, sample_notice(options));
-
-  GreekReleasePin pin;
-  pin.release_id = std::string(kDodsonReleaseId);
-  pin.family = "lexical";
-  pin.kind = "greek-lexicon";
-  pin.path = "/lexical/" + pin.release_id + "/";
-  pin.from_fixtures = options.fixtures;
-  pin.inventory = {{"keys", result.keys}, {"entries", result.entries}, {"links", result.links}, {"aliases", result.aliases}};
+  GreekReleasePin pin = release_pin(release_id, "lexical", "greek-lexicon", options);
+  const std::string counts = write(xml, artifacts, out, pin.inventory);
   report.pins.push_back(std::move(pin));
-  report.lines.push_back(name + ": " + std::to_string(result.entries) + " entries under " + std::to_string(result.keys) +
-                         " keys, no word-study links");
+  report.lines.push_back(name + ": " + counts);
+}
+
+void build_dodson(const GreekReleasesOptions& options, GreekReleasesReport& report) {
+  build_lexicon(options, report, kDodsonReleaseId, "dodson", "dodson.xml",
+                [&](const std::string& xml, const auto& artifacts, const fs::path& out, auto& inventory) {
+                  const DodsonResult result = write_dodson(parse_dodson(xml), artifacts, out, sample_notice(options));
+                  inventory = {{"keys", result.keys},
+                               {"entries", result.entries},
+                               {"links", result.links},
+                               {"aliases", result.aliases}};
+                  return std::to_string(result.entries) + " entries under " + std::to_string(result.keys) +
+                         " keys, no word-study links";
+                });
 }
 
 void build_abbott_smith(const GreekReleasesOptions& options, GreekReleasesReport& report) {
-  const fs::path dir = options.sources_dir / "abbott-smith";
-  const std::string name = "lexicon " + std::string(kAbbottSmithReleaseId);
-  if (!has_files(dir, {"abbottsmithstrongs.xml"})) {
-    report.lines.push_back(missing(name, dir));
-    return;
-  }
-  const std::string xml = read_source_file(dir / "abbottsmithstrongs.xml");
-  std::vector<SourceArtifact> artifacts{{"abbottsmithstrongs.xml", sha256_digest(xml)}};
-  const fs::path out = options.tree_dir / "lexical" / std::string(kAbbottSmithReleaseId);
-  fs::remove_all(out);
-  const AbbottSmithResult result = write_abbott_smith(parse_abbott_smith(xml), artifacts, out, sample_notice(options));
-
-  GreekReleasePin pin;
-  pin.release_id = std::string(kAbbottSmithReleaseId);
-  pin.family = "lexical";
-  pin.kind = "greek-lexicon";
-  pin.path = "/lexical/" + pin.release_id + "/";
-  pin.from_fixtures = options.fixtures;
-  pin.inventory = {{"entries", result.entries}, {"keys", result.keys}, {"references", result.references}, {"shards", result.shards}};
-  report.pins.push_back(std::move(pin));
-  report.lines.push_back(name + ": " + std::to_string(result.entries) + " entries in " + std::to_string(result.shards) +
-                         " shards, " + std::to_string(result.keys) + " keys, " + std::to_string(result.references) +
-                         " references, " + std::to_string(result.differences) + " entries noted for review");
+  build_lexicon(options, report, kAbbottSmithReleaseId, "abbott-smith", "abbottsmithstrongs.xml",
+                [&](const std::string& xml, const auto& artifacts, const fs::path& out, auto& inventory) {
+                  const AbbottSmithResult result =
+                      write_abbott_smith(parse_abbott_smith(xml), artifacts, out, sample_notice(options));
+                  inventory = {{"entries", result.entries},
+                               {"keys", result.keys},
+                               {"references", result.references},
+                               {"shards", result.shards}};
+                  return std::to_string(result.entries) + " entries in " + std::to_string(result.shards) + " shards, " +
+                         std::to_string(result.keys) + " keys, " + std::to_string(result.references) + " references, " +
+                         std::to_string(result.differences) + " entries noted for review";
+                });
 }
 
 }  // namespace
