@@ -1,0 +1,189 @@
+// "Explore Greek" in a real browser against tessera-serve: the Greek mode of the study pane with
+// the real Nestle 1904 analysis and lexicons when the content build had the sources, else with the
+// fixture tree (both have John 1 and 3). Display and rows, choosing a word, reload, the passage limit,
+// a stale word address, popups and Escape, the detail's move between its two places.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { FIXTURE_STORE, interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
+
+const REAL_TREE = join(ROOT, 'build', 'content', 'tree');
+// The interface is built against build/content/pins.json when it exists (else the fixture pins),
+// so the tree must follow the same choice; TESSERA_E2E_TREE=fixtures forces the fixture tree for an
+// interface built with TESSERA_PINS=content/fixtures/pins.json.
+const BUILT_PINS = join(ROOT, 'build', 'content', 'pins.json');
+const real =
+  process.env.TESSERA_E2E_TREE !== 'fixtures' &&
+  existsSync(BUILT_PINS) &&
+  (JSON.parse(readFileSync(BUILT_PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+
+const STUDY = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.5&panel=greek';
+/** John 1 and John 3:1–30 (81 verses), and one verse fewer. */
+const OVER_LIMIT = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.51%3BJHN.3.1-JHN.3.30&panel=greek';
+const AT_LIMIT = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.51%3BJHN.3.1-JHN.3.29&panel=greek';
+/** A word of lemma ὁ (Strong's 3588) in John 1:1, and the word after it. */
+const [WORD, NEXT] = real ? ['JHN.1.1!4', 'JHN.1.1!5'] : ['JHN.1.1!5', 'JHN.1.1!6'];
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+beforeAll(async () => {
+  const store = real
+    ? await packStore({ ui: interfaceDirectory(), content: REAL_TREE, out: join(ROOT, 'build', 'e2e', 'greek-real.store') })
+    : FIXTURE_STORE;
+  [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
+}, 180_000);
+
+afterAll(async () => {
+  await Promise.all([browser?.close(), server?.stop()]);
+});
+
+beforeEach(async () => {
+  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  page = await context.newPage();
+});
+
+afterEach(async () => {
+  await context.close();
+});
+
+const address = () => page.evaluate(() => location.pathname + location.search);
+const pane = () => page.locator('dialog[data-study-dialog][open]');
+const word = (tokenId: string) => page.locator(`[id="greek-word-${tokenId}"]`);
+const popup = () => page.locator('.word-popup');
+const detail = () => page.getByRole('region', { name: 'Selected Greek word' });
+const keyParam = (url: string, key: string) => new URL(url, 'http://x').searchParams.get(key);
+
+async function open(path: string): Promise<void> {
+  await page.goto(server.url + path);
+  await pane().waitFor();
+}
+
+async function openStudy(path = STUDY): Promise<void> {
+  await open(path);
+  await page.locator('.greek-verse .word-button').first().waitFor();
+}
+
+describe('the Greek study of a New Testament passage', () => {
+  it('switches to an interlinear with lemma and grammar rows, opens a word with its lexicon entries, and keeps all after a reload', async () => {
+    await openStudy();
+    expect(await page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Greek text');
+    await page.getByRole('button', { name: 'Interlinear' }).click();
+    await page.getByText('Display options & analysis information').click();
+    await page.getByLabel('Lemma (standard form)').check();
+    await page.getByLabel('Grammar').check();
+    expect(await page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Berean contextual glosses');
+    const cell = word(WORD);
+    expect(await cell.locator('.il-lemma').textContent()).toBe('ὁ');
+    expect(await cell.locator('.il-grammar').count()).toBe(1);
+    expect(await cell.locator('.il-strongs').count()).toBe(0);
+
+    await cell.click();
+    await detail().locator('h3').waitFor();
+    expect(await page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
+    const url = await address();
+    expect(keyParam(url, 'greekView')).toBe('interlinear');
+    expect(keyParam(url, 'greekRows')).toBe('lemma,grammar');
+    expect(keyParam(url, 'token')).toBe(WORD);
+    expect(await page.evaluate(() => localStorage.getItem('tsnt.interlinear.rows'))).toBe('lemma,grammar');
+
+    const definition = detail().locator('.definition-block.is-full .definition-text');
+    await definition.waitFor();
+    expect(await definition.textContent()).not.toBe('No verified Dodson entry is linked to this standard form.');
+    const strongs = detail().locator('.word-strongs summary');
+    await strongs.waitFor();
+    expect(await strongs.textContent()).toBe('Historical dictionary · Strong’s 3588');
+    await strongs.click();
+    expect(await detail().locator('.word-strongs').textContent()).toContain('3588');
+    await detail().getByText('Abbott-Smith · Greek Lexicon (1922)').click();
+    await detail().getByRole('region', { name: 'Abbott-Smith entry ὁ' }).waitFor();
+
+    await page.reload();
+    await detail().locator('h3').waitFor();
+    expect(await address()).toBe(url);
+    expect(await page.getByRole('button', { name: 'Interlinear' }).getAttribute('aria-pressed')).toBe('true');
+    expect(await word(WORD).getAttribute('aria-pressed')).toBe('true');
+    expect(await word(WORD).locator('.il-lemma').count()).toBe(1);
+    expect(await page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
+  });
+
+  it('refuses 81 verses with the passage-limit message', async () => {
+    await open(OVER_LIMIT);
+    await page.getByRole('alert').waitFor();
+    expect(await pane().getByRole('alert').textContent()).toBe(
+      'Choose a passage of up to 80 verses for study. Chapter reading remains available.',
+    );
+    expect(await page.locator('.greek-verse').count()).toBe(0);
+  });
+
+  it('loads 80 verses', async () => {
+    await openStudy(AT_LIMIT);
+    expect(await page.locator('.greek-verse').count()).toBe(80);
+  });
+
+  it('says a stale word address is unavailable while the verses still show', async () => {
+    await openStudy(`${STUDY}&token=JHN.1.1!999`);
+    expect(await pane().getByRole('alert').textContent()).toBe('That word analysis is unavailable for this passage.');
+    expect(await page.locator('.greek-verse').count()).toBe(5);
+    expect(await page.locator('.word-button.chosen').count()).toBe(0);
+  });
+});
+
+describe('word popups', () => {
+  for (const width of [1280, 900]) {
+    it(`close on Escape without closing the ${width >= 1100 ? 'docked' : 'modal'} pane`, async () => {
+      await page.setViewportSize({ width, height: 900 });
+      await openStudy();
+      await word(WORD).focus();
+      await popup().waitFor();
+      expect(await popup().evaluate((element) => element.closest('dialog') !== null)).toBe(true);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Escape');
+      await popup().waitFor({ state: 'detached' });
+      expect(await page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${WORD}`);
+      await page.keyboard.press('ArrowRight');
+      await popup().waitFor();
+      expect(await page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${NEXT}`);
+      await page.keyboard.press('Escape');
+      await popup().waitFor({ state: 'detached' });
+      await page.waitForTimeout(200);
+      expect(await pane().count()).toBe(1);
+      expect(keyParam(await address(), 'panel')).toBe('greek');
+      await page.keyboard.press('Escape');
+      await page.waitForURL((url) => !url.search.includes('panel='));
+    });
+  }
+
+  it('open on a resting pointer and stay shut after "Return to selected verse" until the pointer moves', async () => {
+    await openStudy();
+    await word(NEXT).hover();
+    await popup().waitFor();
+    expect(await popup().locator('.definition-label').textContent()).toBe('Dodson Greek Lexicon (2010)');
+    await word(WORD).click();
+    await detail().locator('h3').waitFor();
+    await detail().getByRole('button', { name: 'Return to selected verse' }).click();
+    await page.waitForFunction((id) => document.activeElement?.id === id, `greek-word-${WORD}`);
+    expect(keyParam(await address(), 'token')).toBeNull();
+    await page.waitForTimeout(200);
+    expect(await popup().count()).toBe(0);
+    await word(NEXT).hover();
+    await popup().waitFor();
+  });
+});
+
+describe('the word detail', () => {
+  it('stands under its verse in a narrow window and moves beside the verses, keeping focus, when the window widens', async () => {
+    await page.setViewportSize({ width: 900, height: 900 });
+    await openStudy();
+    await word(WORD).click();
+    await detail().locator('h3').waitFor();
+    expect(await page.locator(`.greek-verse[data-sync-anchors="JHN.1.1"] .word-detail`).count()).toBe(1);
+    await page.setViewportSize({ width: 1280, height: 900 });
+    await page.locator('.greek-detail-side .word-detail').waitFor();
+    await page.waitForFunction(() => document.activeElement?.closest('.word-detail') !== null);
+    expect(await page.evaluate(() => document.activeElement?.closest('.greek-detail-side') !== null)).toBe(true);
+  });
+});
