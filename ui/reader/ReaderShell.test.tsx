@@ -7,7 +7,7 @@ import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
 import type { ChapterFile } from './chapterRecord';
 import { resetReaderDocument, ReaderShell, startReader } from './ReaderShell';
-import { selectInPlace } from './readingSession';
+import { closeStudyPane, selectInPlace } from './readingSession';
 import { BSB_NT, BSB_OT, buildChapter, matthew17, romans14, romans16 } from './testFixtures';
 
 const YLT_NT = 'ylt-2026-09-05-m2-v1';
@@ -154,6 +154,15 @@ describe('reading', () => {
     expect(location.pathname).toBe('/');
     expect($('.passage-heading .eyebrow').textContent).toBe('Berean Standard Bible');
     expect($('.passage-heading h1').textContent).toBe('John 1');
+    // The footer carries the shared imprint block, the same as every other frame.
+    expect(all('.site-footer .imprint p').map((p) => p.textContent)).toEqual([
+      'Kestrel Press',
+      'Tessera is published by Kestrel Press for offline study of Scripture and its sources.',
+    ]);
+    expect(all('.site-footer nav a').map((a) => [a.textContent, a.getAttribute('href')])).toEqual([
+      ['Library', '/library'],
+      ['Source information', '/about/sources?translation=BSB'],
+    ]);
   });
 
   it('goes to an Old Testament chapter in BSB from a Greek edition, and hides Greek for it', async () => {
@@ -299,6 +308,28 @@ describe('selecting in place', () => {
     expect(root.querySelector('.loading-skeleton')).toBeNull();
     expect(all('.chapter-section')).toEqual(sections);
     expect(all('[data-chapter="ROM.16"] sup.is-selected a').map((a) => a.textContent)).toEqual(['26']);
+  });
+});
+
+describe('closing the study pane', () => {
+  it('drops the pane’s keys and keeps the passage when it was opened elsewhere', () => {
+    history.replaceState(
+      null,
+      '',
+      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek&token=t4&greekView=text&greekRows=gloss&unit=u1&hebrewToken=h2',
+    );
+    closeStudyPane('greek');
+    expect(opened).toEqual(['/read/JHN/3?translation=BSB&passage=JHN.3.16']);
+    expect(sessionStorage.getItem('tsnt-study-return')).toBe('open-greek');
+  });
+
+  it('goes back to the reading address it was opened from', () => {
+    sessionStorage.setItem('tsnt-study-origin', JSON.stringify({ url: '/read/JHN/3?translation=BSB', y: 300, focusId: 'open-compare' }));
+    history.replaceState(null, '', '/read/JHN/3?translation=BSB&passage=JHN.3.1-JHN.3.36&panel=compare');
+    closeStudyPane('compare');
+    expect(opened).toEqual(['/read/JHN/3?translation=BSB']);
+    expect(JSON.parse(sessionStorage.getItem('tsnt-reading-return')!)).toEqual({ url: '/read/JHN/3?translation=BSB', y: 300, focusId: 'open-compare' });
+    expect(sessionStorage.getItem('tsnt-study-origin')).toBeNull();
   });
 });
 

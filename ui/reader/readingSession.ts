@@ -174,6 +174,8 @@ const PANE_KEYS = [
   'lectionaryObservance',
   'hebrewToken',
   'token',
+  'greekView',
+  'greekRows',
   'unit',
 ];
 
