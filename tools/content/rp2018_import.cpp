@@ -31,15 +31,7 @@ std::string file_stem(const std::string& code) {
 }
 
 int number(const std::string& s, const std::string& where) {
-  size_t used = 0;
-  int n = 0;
-  try {
-    n = std::stoi(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != s.size() || n < 1) throw std::runtime_error(where + ": '" + s + "' is not a chapter or verse number");
-  return n;
+  return source_number(s, where, "a chapter or verse number");
 }
 
 std::string without_paragraph_marks(const std::string& text) {

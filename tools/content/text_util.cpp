@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace tessera::content {
@@ -177,6 +178,24 @@ int utf16_length(std::string_view text) {
     units += (c >= 0xF0) ? 2 : 1;
   }
   return units;
+}
+
+bool parse_positive(std::string_view text, int& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end && out >= 1;
+}
+
+int source_number(const std::string& text, const std::string& where, std::string_view what) {
+  size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || n < 1) throw std::runtime_error(where + ": '" + text + "' is not " + std::string(what));
+  return n;
 }
 
 }  // namespace tessera::content

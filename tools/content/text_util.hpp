@@ -32,6 +32,13 @@ std::string decode_numeric_references(std::string_view text);
 // Number of UTF-16 code units of UTF-8 text.
 int utf16_length(std::string_view text);
 
+// A whole number from 1 written with digits only (no sign, no spaces); false for anything else.
+bool parse_positive(std::string_view text, int& out);
+
+// A chapter or verse number as a source file writes it: a whole number from 1, read as std::stoi
+// reads it (leading white space allowed); throws std::runtime_error "<where>: '<text>' is not <what>".
+int source_number(const std::string& text, const std::string& where, std::string_view what);
+
 bool is_space(char c);
 bool valid_utf8(std::string_view text);
 

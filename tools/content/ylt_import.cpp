@@ -19,22 +19,6 @@ std::string ylt_file_name(const std::string& code) {
   return book->name + ".json";
 }
 
-namespace {
-
-int number(const std::string& key, const std::string& where) {
-  size_t used = 0;
-  int n = 0;
-  try {
-    n = std::stoi(key, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != key.size() || n < 1) throw std::runtime_error(where + ": '" + key + "' is not a number");
-  return n;
-}
-
-}  // namespace
-
 BookText ylt_book(const std::string& code, std::string_view json, const std::string& source_path) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
@@ -55,13 +39,13 @@ BookText ylt_book(const std::string& code, std::string_view json, const std::str
     const std::string chapter_key = c->name.GetString();
     Chapter chapter;
     chapter.book = code;
-    chapter.number = number(chapter_key, source_path);
+    chapter.number = source_number(chapter_key, source_path, "a number");
     if (!c->value.IsObject()) throw std::runtime_error(source_path + ": chapter " + chapter_key + " is not an object");
     std::vector<std::pair<int, std::string>> verses;
     for (auto v = c->value.MemberBegin(); v != c->value.MemberEnd(); ++v) {
       const std::string verse_key = v->name.GetString();
       if (!v->value.IsString()) throw std::runtime_error(source_path + ": " + chapter_key + ":" + verse_key + " is not text");
-      verses.emplace_back(number(verse_key, source_path), std::string(v->value.GetString(), v->value.GetStringLength()));
+      verses.emplace_back(source_number(verse_key, source_path, "a number"), std::string(v->value.GetString(), v->value.GetStringLength()));
     }
     std::sort(verses.begin(), verses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [verse, raw] : verses) {

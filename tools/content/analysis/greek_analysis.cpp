@@ -13,7 +13,6 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -28,12 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_elision_mark(UChar32 c) { return c == 0x2019 || c == 0x02BC || c == 0x1FBD || c == 0x0027; }
-
-bool parse_positive(std::string_view text, int& out) {
-  const auto* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return !text.empty() && ec == std::errc() && ptr == end && out >= 1;
-}
 
 struct VerseKey {
   int book = 0;

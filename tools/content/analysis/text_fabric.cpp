@@ -1,8 +1,8 @@
 #include "text_fabric.hpp"
 
 #include "file_util.hpp"
+#include "text_util.hpp"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace tessera::content {
@@ -22,13 +22,6 @@ std::string unescape(std::string_view raw) {
     out += raw[i];
   }
   return out;
-}
-
-bool parse_int(std::string_view text, int& out) {
-  if (text.empty()) return false;
-  const auto* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= 1;
 }
 
 }  // namespace
@@ -83,9 +76,9 @@ TextFabricFeature TextFabricFeature::parse(std::string_view text, const std::str
       value = line.substr(tab + 1);
       const auto dash = nodes.find('-');
       if (dash == std::string_view::npos) {
-        if (!parse_int(nodes, first)) fail("bad node number");
+        if (!parse_positive(nodes, first)) fail("bad node number");
         last = first;
-      } else if (!parse_int(nodes.substr(0, dash), first) || !parse_int(nodes.substr(dash + 1), last) || last < first) {
+      } else if (!parse_positive(nodes.substr(0, dash), first) || !parse_positive(nodes.substr(dash + 1), last) || last < first) {
         fail("bad node range");
       }
       if (first < node) fail("node numbers go backwards");

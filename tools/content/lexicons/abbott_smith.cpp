@@ -9,7 +9,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -114,8 +113,7 @@ std::vector<std::string> strongs_identifiers(std::string_view n) {
     if (bar == std::string_view::npos) bar = n.size();
     const std::string_view part = n.substr(pos, bar - pos);
     int number = 0;
-    auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), number);
-    if (!part.empty() && ec == std::errc() && ptr == part.data() + part.size() && number > 0) {
+    if (parse_positive(part, number)) {
       const std::string id = "G" + std::to_string(number);
       bool seen = false;
       for (const auto& existing : ids) seen = seen || existing == id;

@@ -6,7 +6,6 @@
 #include "text_util.hpp"
 #include "xml_text.hpp"
 
-#include <charconv>
 #include <map>
 #include <stdexcept>
 
@@ -24,8 +23,7 @@ std::vector<DodsonEntry> parse_dodson(std::string_view xml) {
     entry.headword = n.substr(0, bar);
     const std::string digits = n.substr(bar + 3);
     int number = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || number < 1) fail("no Strong's number");
+    if (!parse_positive(digits, number)) fail("no Strong's number");
     entry.strongs = std::to_string(number);
     entry.source_id = n;
     const auto orth = child_elements(node, "orth");
