@@ -8,6 +8,8 @@ import { App } from '../foundations/shell';
 import type { ChapterFile } from './chapterRecord';
 import { resetReaderDocument, ReaderShell, startReader } from './ReaderShell';
 import { closeStudyPane, selectInPlace } from './readingSession';
+// The search view loads on first use; here its module is ready before the first search renders.
+import './SearchView';
 import { BSB_NT, BSB_OT, buildChapter, matthew17, romans14, romans16 } from './testFixtures';
 
 const YLT_NT = 'ylt-2026-09-05-m2-v1';

@@ -21,7 +21,7 @@ import {
   TEXT_SIZE,
   writeSession,
 } from '../foundations/storage';
-import { RequestError, type ReaderShellProps } from '../foundations/shell';
+import { lazyView, RequestError, type ReaderShellProps } from '../foundations/shell';
 import { EditionPicker } from './EditionPicker';
 import { readerHooks } from './hooks';
 import { pinnedNoteBodies } from './noteBodies';
@@ -39,12 +39,16 @@ import {
   openStudyMode,
 } from './readingSession';
 import { SearchBox, type SearchBoxOutcome } from './SearchBox';
-import { SearchResults, SearchWithin } from './SearchView';
 import { centre, useReadingDispatch, useScriptureSearch, useScrollPositionSaver } from './readerLoads';
 
 export { resetReaderDocument, startReader } from './readerLoads';
 
 const SOURCE_EDITIONS = new Set(['WLC', 'CVUL', 'LXX2012']);
+
+// The Scripture search has documents of its own: reading documents never load its code.
+const searchView = () => import('./SearchView');
+const SearchResults = lazyView(() => searchView().then((module) => module.SearchResults));
+const SearchWithin = lazyView(() => searchView().then((module) => module.SearchWithin));
 
 function defaultEdition(id: string): Edition {
   return findEdition(id) ?? findEdition('BSB') ?? ({ editionId: 'BSB', name: 'BSB', language: 'en' } as Edition);
