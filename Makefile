@@ -29,7 +29,7 @@ ui:
 	npm run --silent build
 
 test: deps
-	$(MAKE) --no-print-directory test-cpp test-asan test-ui
+	$(MAKE) --no-print-directory test-cpp test-asan test-ui test-e2e test-fuzz
 
 test-cpp: cpp
 	ctest --test-dir $(CPP_DIR) --output-on-failure -j $(JOBS)
@@ -40,8 +40,18 @@ test-asan: asan
 test-ui: ui
 	npx vitest run
 
-bench: deps cpp
+bench: deps cpp bench-store
 	npx vitest bench --run
+
+# Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
+# at quality 11 (many minutes).
+BENCH_FULL ?= 0
+bench-store: cpp
+	$(CPP_DIR)/host/tessera-bench-store --serve $(CPP_DIR)/host/tessera-serve \
+	  --pack $(CPP_DIR)/tools/content/tessera-pack \
+	  --tree $(firstword $(wildcard content/fixtures/tree) e2e/fixtures/mini-tree) \
+	  $(if $(wildcard build/content/tree),--files-from build/content/tree) \
+	  $(if $(filter 1,$(BENCH_FULL)),--full-tree build/content/tree) --out build/bench/store.json
 
 # libFuzzer targets (clang); run one with e.g. build/fuzz/host/updater/tessera_minisign_fuzz CORPUS_DIR
 fuzz: deps
@@ -53,6 +63,7 @@ fuzz: deps
 CONTENT_TOOL := $(CPP_DIR)/tools/content/tessera-content
 content: cpp
 	@src="$${TESSERA_SOURCES:-}"; \
+	if [ -n "$$src" ] && [ ! -d "$$src" ]; then echo "content: TESSERA_SOURCES=$$src is not a folder" >&2; exit 1; fi; \
 	if [ -z "$$src" ]; then for d in sources ../shared/sources; do [ -d "$$d" ] && { src=$$d; break; }; done; fi; \
 	rm -rf build/content/tree build/content/pins.json; mkdir -p build/content; \
 	if [ -n "$$src" ] && [ -d "$$src" ]; then \
@@ -69,6 +80,46 @@ content-fixtures: cpp
 
 bench-content: cpp
 	bench/content-build.sh $(CONTENT_TOOL)
+
+# Browser end-to-end tests: Chromium against tessera-serve (e2e/).
+test-e2e: cpp ui
+	npx vitest run --config e2e/vitest.config.ts
+
+# A short run of every libFuzzer target over its seed corpus.
+FUZZ_SECONDS ?= 15
+test-fuzz: fuzz
+	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+# The program's store: the interface as far as it exists (a placeholder page until ui/index.html
+# does), the content tree (make content; else the fixture tree), packed by tessera-content.
+# STORE_QUALITY trades packing time for size (11 for a release).
+STORE := build/store/tessera.store
+STORE_QUALITY ?= 5
+PORT ?= 0
+store: cpp
+	@if [ -f ui/index.html ]; then $(MAKE) --no-print-directory ui; fi
+	@$(MAKE) -q content >/dev/null 2>&1; [ $$? -eq 2 ] || $(MAKE) --no-print-directory content
+	@ui=host/placeholder; if [ -f ui/index.html ] && [ -f build/ui/index.html ]; then ui=build/ui; fi; \
+	tree=; for t in build/content/tree content/fixtures/tree; do if [ -d $$t ]; then tree=$$t; break; fi; done; \
+	echo "store: interface from $$ui, content from $${tree:-nowhere}"; \
+	$(CPP_DIR)/tools/content/tessera-content pack --ui $$ui $${tree:+--content $$tree} \
+	  --out $(STORE) --quality $(STORE_QUALITY)
+
+# Serves the store on 127.0.0.1 (PORT=0: any free port; the address is printed).
+serve: store
+	$(CPP_DIR)/host/tessera-serve --store $(STORE) --port $(PORT)
+
+# The desktop window with the store linked in; without a display, the loopback server instead.
+run: store
+	cmake --build $(CPP_DIR) -j $(JOBS) --target tessera
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  exec $(CPP_DIR)/host/tessera; \
+	else \
+	  echo "run: no display, so serving the store instead: open the address below in a browser"; \
+	  exec $(CPP_DIR)/host/tessera-serve --store $(STORE) --port $(PORT); \
+	fi
+
+.PHONY: test-e2e test-fuzz store serve run bench-store
 
 clean:
 	rm -rf build
