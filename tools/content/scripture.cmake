@@ -30,7 +30,7 @@ add_executable(tessera_scripture_tests
   test/chapter_validator_test.cpp
   test/scripture_build_test.cpp
   test/scripture_import_test.cpp
-  test/scripture_test_util.cpp
+  test/test_util.cpp
   test/text_util_test.cpp
 )
 target_link_libraries(tessera_scripture_tests PRIVATE tessera_scripture GTest::gtest_main)

@@ -2,7 +2,7 @@
 // chapter loader (or of the format) in an otherwise valid fixture chapter.
 
 #include "chapter_validator.hpp"
-#include "scripture_test_util.hpp"
+#include "test_util.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -2,6 +2,7 @@
 #include "analysis/greek_text.hpp"
 #include "analysis/strongs_greek.hpp"
 #include "file_util.hpp"
+#include "test_util.hpp"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -16,15 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_source_file(file);
-  rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  EXPECT_FALSE(doc.HasParseError()) << file;
-  return doc;
-}
-
-std::string str(const rapidjson::Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
+using tessera::content::testing::read_json;
+using tessera::content::testing::str;
+using tessera::content::testing::TempDir;
 
 // UTF-16 slice of UTF-8 text, as the interface measures spans.
 std::string utf16_slice(const std::string& text, int start, int end) {
@@ -60,21 +55,6 @@ std::string utf16_slice(const std::string& text, int start, int end) {
   }
   return out;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("tessera-greek-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -191,7 +171,7 @@ tc::SourceWord word(int node, const std::string& verse, int number, const std::s
 }  // namespace
 
 TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
-  TempDir dir;
+  TempDir dir("greek-analysis");
   tc::GreekAnalysisSource source;
   source.feature_folder = "tf/0.4.1/";
   int node = 0;
@@ -273,7 +253,7 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
 }
 
 TEST(GreekAnalysis, AVerseWithoutAnyGlossCountsAsGlossUnavailable) {
-  TempDir dir;
+  TempDir dir("greek-analysis");
   tc::GreekAnalysisSource source;
   source.words.push_back(word(1, "JHN.1.1", 1, "Ἐν", "ἐν", "1722", std::nullopt));
   source.words.push_back(word(2, "JHN.1.1", 2, "ἀρχῇ", "ἀρχή", "746", std::nullopt));
@@ -284,7 +264,7 @@ TEST(GreekAnalysis, AVerseWithoutAnyGlossCountsAsGlossUnavailable) {
 }
 
 TEST(GreekAnalysis, RejectsInconsistentInput) {
-  TempDir dir;
+  TempDir dir("greek-analysis");
   tc::GreekAnalysisSource gap;
   gap.words.push_back(word(1, "JHN.1.1", 2, "ἀρχῇ", "ἀρχή", "746"));
   EXPECT_THROW(tc::write_greek_analysis({}, gap, {}, {}, dir.path()), std::runtime_error);
@@ -296,7 +276,7 @@ TEST(GreekAnalysis, RejectsInconsistentInput) {
 }
 
 TEST(GreekAnalysis, TheReleaseCheckFindsBrokenSpansAndOccurrenceLists) {
-  TempDir dir;
+  TempDir dir("greek-analysis");
   tc::GreekAnalysisSource source;
   source.words.push_back(word(1, "JHN.1.1", 1, "Ἐν", "ἐν", "1722"));
   source.words.push_back(word(2, "JHN.1.1", 2, "ἀρχῇ", "ἀρχή", "746"));

@@ -2,6 +2,7 @@
 #include "file_util.hpp"
 #include "lexicons/abbott_smith.hpp"
 #include "lexicons/dodson.hpp"
+#include "test_util.hpp"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -15,29 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_source_file(file);
-  rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  EXPECT_FALSE(doc.HasParseError()) << file;
-  return doc;
-}
-
-std::string str(const rapidjson::Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("tessera-lexicon-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using tessera::content::testing::read_json;
+using tessera::content::testing::str;
+using tessera::content::testing::TempDir;
 
 const char* kDodson = R"(<?xml version="1.0" encoding="UTF-8"?>
 <TEI xmlns="http://www.crosswire.org/2008/TEIOSIS/namespace">
@@ -62,7 +43,7 @@ const char* kDodson = R"(<?xml version="1.0" encoding="UTF-8"?>
 }  // namespace
 
 TEST(Dodson, KeysByLowerCaseNfcAndKeepsBothHomographs) {
-  TempDir dir;
+  TempDir dir("greek-lexicon");
   const auto entries = tc::parse_dodson(kDodson);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].headword, "Ἀαρών");
@@ -194,7 +175,7 @@ TEST(AbbottSmith, ReadsEntriesHeadwordsStrongsAndParagraphs) {
 }
 
 TEST(AbbottSmith, WritesIndexShardsAndProvenance) {
-  TempDir dir;
+  TempDir dir("greek-lexicon");
   auto entries = tc::parse_abbott_smith(kAbbottSmith);
   // Enough entries for a second shard.
   for (int i = static_cast<int>(entries.size()) + 1; i <= 101; ++i) {

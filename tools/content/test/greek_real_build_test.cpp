@@ -10,6 +10,7 @@
 #include "lexicons/abbott_smith.hpp"
 #include "lexicons/dodson.hpp"
 #include "sources.hpp"
+#include "test_util.hpp"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -22,13 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-rapidjson::Document read_json(const fs::path& file) {
-  const std::string text = tc::read_source_file(file);
-  rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  EXPECT_FALSE(doc.HasParseError()) << file;
-  return doc;
-}
+using tessera::content::testing::read_json;
 
 size_t count_files(const fs::path& dir) {
   size_t n = 0;
@@ -60,12 +55,11 @@ TEST(GreekRealBuild, ReleasesFromTheSourceDataAreConsistent) {
   // The same build runs unsanitized in the normal test tree; here it would take minutes.
   if (sanitized()) GTEST_SKIP() << "real-data build skipped under the sanitizers";
 
-  const fs::path out = fs::temp_directory_path() / "tessera-greek-real-build";
-  fs::remove_all(out);
+  const tessera::content::testing::TempDir out("greek-real-build");
   tc::BuildOptions options;
   options.sources = *sources;
-  options.tree = out / "tree";
-  options.pins = out / "pins.json";
+  options.tree = out.path() / "tree";
+  options.pins = out.path() / "pins.json";
   std::vector<std::string> nt;
   for (const auto& book : tc::Canon::get().books()) {
     if (!book.old_testament()) nt.push_back(book.code);
@@ -117,5 +111,4 @@ TEST(GreekRealBuild, ReleasesFromTheSourceDataAreConsistent) {
       EXPECT_GT(entry["paragraphs"].Size(), 0u);
     }
   }
-  fs::remove_all(out);
 }

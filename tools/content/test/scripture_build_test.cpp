@@ -4,7 +4,7 @@
 #include "build.hpp"
 #include "canon.hpp"
 #include "file_util.hpp"
-#include "scripture_test_util.hpp"
+#include "test_util.hpp"
 #include "sources.hpp"
 
 #include <gtest/gtest.h>

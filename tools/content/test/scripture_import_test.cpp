@@ -3,7 +3,7 @@
 
 #include "build.hpp"
 #include "tr_import.hpp"
-#include "scripture_test_util.hpp"
+#include "test_util.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scripture_test_util.hpp"
+#include "test_util.hpp"
 
 #include "file_util.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the edition build tests: the fixture sources, reading JSON files, temporary
+// Helpers shared by the content build tests: the fixture sources, reading JSON files, temporary
 // folders.
 
 #include <rapidjson/document.h>
@@ -26,5 +26,8 @@ class TempDir {
 };
 
 rapidjson::Document read_json(const std::filesystem::path& file);
+
+// A JSON string value as a std::string.
+inline std::string str(const rapidjson::Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
 
 }  // namespace tessera::content::testing
