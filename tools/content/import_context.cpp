@@ -20,4 +20,14 @@ std::optional<std::string> read_source_artifact(const ImportContext& ctx, Releas
   return bytes;
 }
 
+void import_books(const ImportContext& ctx, ReleaseWriter& writer,
+                  const std::function<std::string(const std::string& code)>& relative_of, const BookParser& parse) {
+  for (const auto& code : ctx.books) {
+    const std::string relative = relative_of(code);
+    const auto bytes = read_source_artifact(ctx, writer, relative);
+    if (!bytes) continue;
+    writer.add_book(parse(code, *bytes, relative));
+  }
+}
+
 }  // namespace tessera::content

@@ -196,47 +196,53 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
   return book;
 }
 
-void import_rp2018(const ImportContext& ctx, ReleaseWriter& writer) {
-  for (const auto& code : ctx.books) {
-    const std::string relative = kFolder + file_stem(code) + ".csv";
-    const auto csv = read_source_artifact(ctx, writer, relative);
-    if (!csv) continue;
-    BookText book = rp2018_book(code, *csv, relative);
+namespace {
 
-    for (const auto& alt : kAlternatives) {
-      const std::string alt_relative = std::string(kFolder) + alt.file;
-      const bool for_this_book = (code == "JHN" && std::string(alt.file) == "PA.csv") ||
-                                 (code == "ACT" && std::string(alt.file) == "ACT24.csv");
-      if (!for_this_book) continue;
-      const auto alt_csv = read_source_artifact(ctx, writer, alt_relative);
-      if (!alt_csv) continue;
-      const auto rows = parse_csv(*alt_csv, alt_relative);
-      for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        const std::string where = alt_relative + ":" + std::to_string(row.line);
-        if (row.fields.size() != 3) throw std::runtime_error(where + ": expected chapter,verse,text");
-        const int c = number(row.fields[0], where);
-        const int v = number(row.fields[1], where);
-        Chapter* chapter = nullptr;
-        for (auto& ch : book.chapters) {
-          if (ch.number == c) chapter = &ch;
-        }
-        if (!chapter) {
-          if (ctx.allow_missing) continue;
-          throw std::runtime_error(where + ": the book has no chapter " + std::to_string(c));
-        }
-        Alternative a;
-        a.label = alt.label;
-        a.source_id = where;
-        a.source_ref = make_anchor(code, c, v);
-        a.text = without_paragraph_marks(row.fields[2]);
-        a.original_text = row.fields[2];
-        chapter->alternatives.push_back(std::move(a));
-        chapter->has_alternatives = true;
+// The separate alternative texts of the book, when it has any, become its chapters' alternatives.
+void add_alternatives(const ImportContext& ctx, ReleaseWriter& writer, const std::string& code, BookText& book) {
+  for (const auto& alt : kAlternatives) {
+    const std::string alt_relative = std::string(kFolder) + alt.file;
+    const bool for_this_book = (code == "JHN" && std::string(alt.file) == "PA.csv") ||
+                               (code == "ACT" && std::string(alt.file) == "ACT24.csv");
+    if (!for_this_book) continue;
+    const auto alt_csv = read_source_artifact(ctx, writer, alt_relative);
+    if (!alt_csv) continue;
+    const auto rows = parse_csv(*alt_csv, alt_relative);
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const CsvRow& row = rows[r];
+      const std::string where = alt_relative + ":" + std::to_string(row.line);
+      if (row.fields.size() != 3) throw std::runtime_error(where + ": expected chapter,verse,text");
+      const int c = number(row.fields[0], where);
+      const int v = number(row.fields[1], where);
+      Chapter* chapter = nullptr;
+      for (auto& ch : book.chapters) {
+        if (ch.number == c) chapter = &ch;
       }
+      if (!chapter) {
+        if (ctx.allow_missing) continue;
+        throw std::runtime_error(where + ": the book has no chapter " + std::to_string(c));
+      }
+      Alternative a;
+      a.label = alt.label;
+      a.source_id = where;
+      a.source_ref = make_anchor(code, c, v);
+      a.text = without_paragraph_marks(row.fields[2]);
+      a.original_text = row.fields[2];
+      chapter->alternatives.push_back(std::move(a));
+      chapter->has_alternatives = true;
     }
-    writer.add_book(std::move(book));
   }
+}
+
+}  // namespace
+
+void import_rp2018(const ImportContext& ctx, ReleaseWriter& writer) {
+  import_books(ctx, writer, [](const std::string& code) { return kFolder + file_stem(code) + ".csv"; },
+               [&](const std::string& code, std::string_view csv, const std::string& relative) {
+                 BookText book = rp2018_book(code, csv, relative);
+                 add_alternatives(ctx, writer, code, book);
+                 return book;
+               });
 }
 
 }  // namespace tessera::content

@@ -326,12 +326,7 @@ BookText tr_book(const std::string& code, std::string_view utr, const std::strin
 }
 
 void import_tr(const ImportContext& ctx, ReleaseWriter& writer) {
-  for (const auto& code : ctx.books) {
-    const std::string relative = "tr-robinson/" + tr_file_name(code);
-    const auto utr = read_source_artifact(ctx, writer, relative);
-    if (!utr) continue;
-    writer.add_book(tr_book(code, *utr, relative));
-  }
+  import_books(ctx, writer, [](const std::string& code) { return "tr-robinson/" + tr_file_name(code); }, tr_book);
 }
 
 }  // namespace tessera::content

@@ -82,12 +82,7 @@ BookText ylt_book(const std::string& code, std::string_view json, const std::str
 }
 
 void import_ylt(const ImportContext& ctx, ReleaseWriter& writer) {
-  for (const auto& code : ctx.books) {
-    const std::string relative = "ylt-json/" + ylt_file_name(code);
-    const auto json = read_source_artifact(ctx, writer, relative);
-    if (!json) continue;
-    writer.add_book(ylt_book(code, *json, relative));
-  }
+  import_books(ctx, writer, [](const std::string& code) { return "ylt-json/" + ylt_file_name(code); }, ylt_book);
 }
 
 }  // namespace tessera::content
