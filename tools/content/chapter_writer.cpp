@@ -2,6 +2,7 @@
 
 #include "canon.hpp"
 #include "file_util.hpp"
+#include "json_out.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -15,14 +16,8 @@ namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void put(JsonWriter& w, const std::string& s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+void put(JsonWriter& w, const std::string& s) { json_string(w, s); }
 void key(JsonWriter& w, const char* k) { w.Key(k); }
-
-void put_strings(JsonWriter& w, const std::vector<std::string>& list) {
-  w.StartArray();
-  for (const auto& s : list) put(w, s);
-  w.EndArray();
-}
 
 void put_node(JsonWriter& w, const NoteNode& node) {
   if (node.is_text) {
@@ -139,7 +134,7 @@ class ChapterJson {
         case Run::Kind::text:
           key(w, "text"); put(w, run.text);
           write_anchor_fields(w, run.segment);
-          key(w, "marks"); put_strings(w, run.marks);
+          key(w, "marks"); json_strings(w, run.marks);
           if (!run.original_text.empty() && run.original_text != run.text) {
             key(w, "originalText"); put(w, run.original_text);
           }
@@ -184,7 +179,7 @@ class ChapterJson {
     key(w, "anchor"); put(w, e.anchor);
     key(w, "dataState"); put(w, "available");
     key(w, "textState"); put(w, e.text_state);
-    key(w, "publisherNoteIds"); put_strings(w, e.note_ids);
+    key(w, "publisherNoteIds"); json_strings(w, e.note_ids);
     if (nt_) {
       key(w, "placements");
       w.StartArray();
@@ -213,7 +208,7 @@ class ChapterJson {
     key(w, "body"); put(w, n.body);
     key(w, "original"); put_node(w, n.original);
     if (!nt_) {
-      key(w, "originalReferences"); put_strings(w, n.original_references);
+      key(w, "originalReferences"); json_strings(w, n.original_references);
       if (n.text_offset) { key(w, "textOffset"); w.Int(*n.text_offset); }
     }
     w.EndObject();
@@ -234,16 +229,15 @@ std::string chapter_to_json(const Chapter& chapter, const std::string& release_i
 std::string write_search_list(const std::filesystem::path& file, const std::vector<SearchEntry>& entries) {
   DigestingFileStream out(file);
   rapidjson::Writer<DigestingFileStream> w(out);
-  auto put_s = [&](const std::string& s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); };
   w.StartArray();
   for (const auto& e : entries) {
     w.StartObject();
     w.Key("anchor");
-    put_s(e.anchor);
+    json_string(w, e.anchor);
     w.Key("book");
-    put_s(e.book);
+    json_string(w, e.book);
     w.Key("text");
-    put_s(e.text);
+    json_string(w, e.text);
     w.EndObject();
   }
   w.EndArray();

@@ -1,5 +1,7 @@
 #include "manifest_writer.hpp"
 
+#include "json_out.hpp"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -9,18 +11,14 @@ namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void put(Writer& w, const std::string& s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
-
 void field(Writer& w, const char* name, const std::string& value) {
   w.Key(name);
-  put(w, value);
+  json_string(w, value);
 }
 
 void list(Writer& w, const char* name, const std::vector<std::string>& values) {
   w.Key(name);
-  w.StartArray();
-  for (const auto& v : values) put(w, v);
-  w.EndArray();
+  json_strings(w, values);
 }
 
 void artifacts(Writer& w, const ManifestInput& in) {
@@ -46,7 +44,7 @@ void artifacts(Writer& w, const ManifestInput& in) {
 void mapping_rules(Writer& w, const ManifestInput& in) {
   w.Key("mappingRules");
   w.StartArray();
-  for (const auto& note : in.descriptor->mapping_notes) put(w, note);
+  for (const auto& note : in.descriptor->mapping_notes) json_string(w, note);
   w.EndArray();
   w.Key("mappings");
   w.StartArray();

@@ -1,6 +1,7 @@
 #include "pins.hpp"
 
 #include "file_util.hpp"
+#include "json_out.hpp"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -11,14 +12,12 @@ namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void put(Writer& w, const std::string& s) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
-
 void put_editions(Writer& w, const std::vector<PinnedEdition>& editions) {
   w.StartArray();
   for (const auto& e : editions) {
     w.StartObject();
-    w.Key("editionId"); put(w, e.edition_id);
-    w.Key("releaseId"); put(w, e.release_id);
+    w.Key("editionId"); json_string(w, e.edition_id);
+    w.Key("releaseId"); json_string(w, e.release_id);
     w.Key("installed"); w.Bool(e.installed);
     w.EndObject();
   }
@@ -33,13 +32,11 @@ std::string pins_to_json(const Pins& pins) {
   w.SetIndent(' ', 2);
   w.StartObject();
   w.Key("schemaVersion"); w.Int(1);
-  w.Key("origin"); put(w, pins.from_fixtures ? "fixtures" : "sources");
-  w.Key("notice"); put(w, pins.notice);
+  w.Key("origin"); json_string(w, pins.from_fixtures ? "fixtures" : "sources");
+  w.Key("notice"); json_string(w, pins.notice);
   w.Key("books");
   if (pins.books) {
-    w.StartArray();
-    for (const auto& b : *pins.books) put(w, b);
-    w.EndArray();
+    json_strings(w, *pins.books);
   } else {
     w.Null();
   }
@@ -50,10 +47,10 @@ std::string pins_to_json(const Pins& pins) {
   for (const auto& r : pins.releases) {
     w.Key(r.release_id.c_str());
     w.StartObject();
-    w.Key("family"); put(w, r.family);
-    w.Key("kind"); put(w, r.kind);
-    if (!r.edition_id.empty()) { w.Key("editionId"); put(w, r.edition_id); }
-    w.Key("path"); put(w, "/" + r.family + "/" + r.release_id + "/");
+    w.Key("family"); json_string(w, r.family);
+    w.Key("kind"); json_string(w, r.kind);
+    if (!r.edition_id.empty()) { w.Key("editionId"); json_string(w, r.edition_id); }
+    w.Key("path"); json_string(w, "/" + r.family + "/" + r.release_id + "/");
     w.Key("fromFixtures"); w.Bool(r.from_fixtures);
     if (!r.registry.empty()) {
       w.Key("registry");
@@ -61,11 +58,9 @@ std::string pins_to_json(const Pins& pins) {
       for (const auto& f : r.registry) {
         w.Key(f.key.c_str());
         if (f.is_list) {
-          w.StartArray();
-          for (const auto& item : f.list) put(w, item);
-          w.EndArray();
+          json_strings(w, f.list);
         } else {
-          put(w, f.text);
+          json_string(w, f.text);
         }
       }
       w.EndObject();
@@ -86,9 +81,7 @@ std::string pins_to_json(const Pins& pins) {
       continue;
     }
     w.Key("verifiedGaps");
-    w.StartArray();
-    for (const auto& g : r.verified_gaps) put(w, g);
-    w.EndArray();
+    json_strings(w, r.verified_gaps);
     w.Key("chapters");
     w.StartObject();
     for (const auto& [book, chapters] : r.chapters) {
@@ -104,7 +97,7 @@ std::string pins_to_json(const Pins& pins) {
     w.StartObject();
     for (const auto& [file, digest] : r.digests) {
       w.Key(file.c_str());
-      put(w, digest);
+      json_string(w, digest);
     }
     w.EndObject();
     w.EndObject();
@@ -118,7 +111,7 @@ std::string pins_to_json(const Pins& pins) {
       w.StartObject();
       for (const auto& [id, body] : bodies) {
         w.Key(id.c_str());
-        put(w, body);
+        json_string(w, body);
       }
       w.EndObject();
     }

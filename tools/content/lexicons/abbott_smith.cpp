@@ -1,7 +1,7 @@
 #include "abbott_smith.hpp"
 
 #include "../analysis/greek_text.hpp"
-#include "../analysis/json_out.hpp"
+#include "json_out.hpp"
 #include "file_util.hpp"
 #include "text_util.hpp"
 #include "xml_text.hpp"

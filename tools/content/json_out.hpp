@@ -13,6 +13,21 @@
 
 namespace tessera::content {
 
+// A string value (embedded NULs kept) on any RapidJSON writer.
+template <typename Writer>
+void json_string(Writer& writer, std::string_view value) {
+  writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+// A list of strings as an array.
+template <typename Writer>
+void json_strings(Writer& writer, const std::vector<std::string>& values) {
+  writer.StartArray();
+  for (const auto& value : values) json_string(writer, value);
+  writer.EndArray();
+}
+
+// The builder the Greek releases write with: chained calls on a string buffer.
 template <typename Writer>
 class JsonOut {
  public:
@@ -24,7 +39,7 @@ class JsonOut {
     return *this;
   }
   JsonOut& str(std::string_view v) {
-    writer_.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
+    json_string(writer_, v);
     return *this;
   }
   JsonOut& str_or_null(const std::optional<std::string>& v) {
@@ -61,9 +76,8 @@ class JsonOut {
     return *this;
   }
   JsonOut& strings(const std::vector<std::string>& values) {
-    begin_array();
-    for (const auto& v : values) str(v);
-    return end_array();
+    json_strings(writer_, values);
+    return *this;
   }
   JsonOut& field(std::string_view k, std::string_view v) { return key(k).str(v); }
   JsonOut& field(std::string_view k, long long v) { return key(k).num(v); }
