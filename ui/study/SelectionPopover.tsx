@@ -6,18 +6,17 @@ import type { JSX } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { isStudyMode, type StudyMode } from '../foundations/addresses';
 import { getEditionLoader } from '../foundations/editionLoader';
-import { formatRanges, isOldTestament, parseAnchor, parseRangeList, type Range } from '../foundations/references';
+import { formatRanges, isOldTestament, parseAnchor, type Range } from '../foundations/references';
 import { findEdition } from '../foundations/releases';
 import { copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from '../reader';
 import { studyMessages as m } from './messages';
-import { inReaderScripture, modalDialogOpen, popoverPosition, readTextSelection, type Box, type PopoverPosition } from './selection';
+import { modalDialogOpen, popoverPosition, readTextSelection, type Box, type PopoverPosition } from './selection';
+import { verseLinkPress, type VerseLinkPress } from './verseLinks';
 
 /** Quiet time after the last selection event before the selection is read. */
 const SETTLE_MS = 180;
 /** Scrolling right after opening (the reader settling on the new passage) does not close it. */
 const SCROLL_GRACE_MS = 500;
-
-const VERSE_LINK = 'article.scripture a[data-study-reference]';
 
 const STUDY_BUTTONS: readonly Exclude<StudyMode, 'notes'>[] = ['compare', 'greek', 'hebrew', 'commentary', 'background', 'connections'];
 
@@ -31,9 +30,21 @@ interface OpenPopover {
   readonly openedAt: number;
 }
 
+/** What happened in the document before the popover's code arrived (see lazyStudy.tsx). */
+export interface EarlyInput {
+  /** A press is still held. */
+  readonly pointerDown: boolean;
+  /** The selection may have changed since; `keyboard` when a key was last released. */
+  readonly selectionChanged?: { readonly keyboard: boolean };
+  /** A verse number pressed (its own navigation was held back). */
+  readonly press?: VerseLinkPress & { readonly keyboard: boolean };
+}
+
 export interface SelectionPopoverProps {
   /** The reader's current edition id. */
   edition: string;
+  /** Hands over what the stand-in saw, and stops it listening; called once on mount. */
+  takeOver?: () => EarlyInput | undefined;
 }
 
 function openMode(): StudyMode | null {
@@ -55,7 +66,7 @@ function TwoLabels({ wide, short }: { wide: string; short: string }) {
   );
 }
 
-export function SelectionPopover({ edition }: SelectionPopoverProps): JSX.Element | null {
+export function SelectionPopover({ edition, takeOver }: SelectionPopoverProps): JSX.Element | null {
   const [popover, setPopover] = useState<OpenPopover | null>(null);
   const [status, setStatus] = useState('');
   const panel = useRef<HTMLElement>(null);
@@ -151,21 +162,17 @@ export function SelectionPopover({ edition }: SelectionPopoverProps): JSX.Elemen
       event.preventDefault();
       dismiss(open);
     };
-    const onClick = (event: MouseEvent) => {
-      const target = event.target instanceof Element ? event.target : null;
-      const link = target?.closest<HTMLAnchorElement>(VERSE_LINK);
-      if (!link || !inReaderScripture(link, 'article.scripture') || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
-      let ranges: Range[];
-      try {
-        ranges = parseRangeList(link.getAttribute('data-study-reference') ?? '');
-      } catch {
-        return;
-      }
-      event.preventDefault();
+    const openAtLink = ({ link, ranges }: VerseLinkPress, keyboard: boolean) => {
       if (timer !== undefined) clearTimeout(timer);
       timer = undefined;
       const rect = link.getBoundingClientRect();
-      show(ranges, { left: rect.left, top: rect.top, bottom: rect.bottom }, link.id || 'reading', undefined, event.detail === 0);
+      show(ranges, { left: rect.left, top: rect.top, bottom: rect.bottom }, link.id || 'reading', undefined, keyboard);
+    };
+    const onClick = (event: MouseEvent) => {
+      const press = verseLinkPress(event);
+      if (!press) return;
+      event.preventDefault();
+      openAtLink(press, event.detail === 0);
     };
     const onResize = () => {
       if (current.current) close();
@@ -185,6 +192,13 @@ export function SelectionPopover({ edition }: SelectionPopoverProps): JSX.Elemen
     document.addEventListener('click', onClick, true);
     window.addEventListener('resize', onResize);
     window.addEventListener('scroll', onScroll, true);
+
+    const early = takeOver?.();
+    if (early) {
+      pointerDown = early.pointerDown;
+      if (early.press?.link.isConnected) openAtLink(early.press, early.press.keyboard);
+      else if (early.selectionChanged) restart(early.selectionChanged.keyboard);
+    }
     return () => {
       if (timer !== undefined) clearTimeout(timer);
       document.removeEventListener('selectionchange', onSelectionChange);

@@ -1,7 +1,8 @@
 /** The study subsystem's public surface: the study pane, its mode seam and the selection popover. */
 export { installStudy } from './install';
-export { StudyPane, type StudyPaneProps } from './StudyPane';
-export { SelectionPopover } from './SelectionPopover';
+// Both load their code on first use.
+export { preloadStudyViews, SelectionPopover, StudyPane } from './lazyStudy';
+export type { StudyPaneProps } from './StudyPane';
 export {
   registerStudyMode,
   type SourceContext,

@@ -43,12 +43,20 @@ afterEach(() => {
 async function start(address: string): Promise<void> {
   history.replaceState(null, '', address);
   act(() => render(<App views={{ readerShell: ReaderShell }} editions={editions} desktop={false} />, root));
-  for (let i = 0; i < 4; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
+  for (let i = 0; i < 4; i++) await tick();
+}
+
+const tick = () => act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
+
+/** The pane's and the popover's code loads on first use (a module transform here: real time). */
+async function until(shown: () => unknown): Promise<void> {
+  for (const end = Date.now() + 5000; !shown() && Date.now() < end; ) await tick();
 }
 
 describe('the study pane in the reader', () => {
   it('opens for the address’s mode and closes back to the reading address', async () => {
     await start('/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek');
+    await until(() => root.querySelector('dialog[data-study-dialog]'));
     const dialog = root.querySelector('dialog[data-study-dialog]')!;
     expect(dialog.querySelector('.study-eyebrow')!.textContent).toBe('John 3:16');
     expect(dialog.querySelector('h2')!.textContent).toBe('Explore Greek');
@@ -61,6 +69,7 @@ describe('the study pane in the reader', () => {
     expect(root.querySelector('dialog[data-study-dialog]')).toBeNull();
     const link = root.querySelector<HTMLAnchorElement>('#verse-link-JHN\\.3\\.16')!;
     act(() => void link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true })));
+    await until(() => root.querySelector('.selection-popover'));
     expect(root.querySelector('.selection-popover h2')!.textContent).toBe('John 3:16');
     expect(location.pathname + location.search).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
   });

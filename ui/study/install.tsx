@@ -1,10 +1,11 @@
 /** Hands the reader its study pane and selection popover. */
 import { addressOf } from '../foundations/addresses';
 import { registerReaderHooks } from '../reader';
-import { SelectionPopover } from './SelectionPopover';
-import { StudyPane } from './StudyPane';
+import { preloadStudyViews, SelectionPopover, StudyPane } from './lazyStudy';
 
 export function installStudy(): void {
+  // A document opened on a study fetches the pane alongside the reader's own loads.
+  if (new URLSearchParams(location.search).has('panel')) preloadStudyViews().catch(() => undefined);
   registerReaderHooks({
     // Every address builds the pane anew (back and forward steps included).
     studyPane: (context) => (
