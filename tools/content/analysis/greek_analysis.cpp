@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_elision_mark(UChar32 c) { return c == 0x2019 || c == 0x02BC || c == 0x1FBD || c == 0x0027; }
+bool is_elision_mark(char32_t c) { return c == 0x2019 || c == 0x02BC || c == 0x1FBD || c == 0x0027; }
 
 struct VerseKey {
   int book = 0;
@@ -155,21 +155,7 @@ GreekAnalysisSource read_nestle_text_fabric(const fs::path& dir) {
   return source;
 }
 
-std::string strip_word_punctuation(std::string_view source_text) {
-  const icu::UnicodeString text = utf16(source_text);
-  int32_t start = 0;
-  while (start < text.length() && !is_word_char(static_cast<char32_t>(text.char32At(start)))) {
-    start = text.moveIndex32(start, 1);
-  }
-  int32_t end = text.length();
-  while (end > start) {
-    const int32_t previous = text.moveIndex32(end, -1);
-    const UChar32 c = text.char32At(previous);
-    if (is_word_char(static_cast<char32_t>(c)) || is_elision_mark(c)) break;
-    end = previous;
-  }
-  return utf8(text.tempSubStringBetween(start, end));
-}
+std::string strip_word_punctuation(std::string_view source_text) { return trim_to_word(source_text, is_elision_mark); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "text_util.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace tessera::content {
@@ -15,6 +16,22 @@ std::string greek_lemma_id(std::string_view lemma) { return sha256_digest(nfc(le
 bool is_word_char(char32_t c) {
   const auto category = U_GET_GC_MASK(static_cast<UChar32>(c));
   return (category & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+}
+
+std::string trim_to_word(std::string_view text, bool (*keeps_final)(char32_t)) {
+  const icu::UnicodeString wide = utf16(text);
+  int32_t start = 0;
+  while (start < wide.length() && !is_word_char(static_cast<char32_t>(wide.char32At(start)))) {
+    start = wide.moveIndex32(start, 1);
+  }
+  int32_t end = wide.length();
+  while (end > start) {
+    const int32_t previous = wide.moveIndex32(end, -1);
+    const auto c = static_cast<char32_t>(wide.char32At(previous));
+    if (is_word_char(c) || keeps_final(c)) break;
+    end = previous;
+  }
+  return utf8(wide.tempSubStringBetween(start, end));
 }
 
 bool has_greek_letter(std::string_view text) {

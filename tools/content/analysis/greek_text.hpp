@@ -17,6 +17,10 @@ std::string greek_lemma_id(std::string_view lemma);
 // dashes) lies between them.
 bool is_word_char(char32_t c);
 
+// The text without the non-word characters at either end (spaces, punctuation, brackets, dashes);
+// a last character that `keeps_final` accepts (an elision mark) stays with the word.
+std::string trim_to_word(std::string_view text, bool (*keeps_final)(char32_t));
+
 // Whether the text holds at least one Greek letter (basic or extended block).
 bool has_greek_letter(std::string_view text);
 

@@ -18,19 +18,8 @@ namespace tessera::content {
 
 namespace {
 
-std::string trim_non_word(const icu::UnicodeString& text) {
-  int32_t start = 0;
-  int32_t end = text.length();
-  while (start < end && !is_word_char(static_cast<char32_t>(text.char32At(start)))) start = text.moveIndex32(start, 1);
-  while (end > start) {
-    const int32_t previous = text.moveIndex32(end, -1);
-    const UChar32 c = text.char32At(previous);
-    // A final elision mark belongs to the word (καθ᾽).
-    if (is_word_char(static_cast<char32_t>(c)) || c == 0x1FBD || c == 0x2019) break;
-    end = previous;
-  }
-  return utf8(text.tempSubStringBetween(start, end));
-}
+// A final elision mark belongs to the word (καθ᾽).
+bool is_elision_mark(char32_t c) { return c == 0x1FBD || c == 0x2019; }
 
 std::string shard_of(int number) {
   char buffer[16];
@@ -151,7 +140,7 @@ AbbottSmithEntry read_entry(const xmlNode* node, int number) {
   const std::string primary = abbott_smith_primary_headword(printed);
   candidates.push_back(primary);
   candidates.push_back(remove_compound_hyphens(primary));
-  if (!primary.empty() && primary != trim_non_word(utf16(printed))) {
+  if (!primary.empty() && primary != trim_to_word(printed, is_elision_mark)) {
     entry.notes.push_back("printed headword \"" + printed + "\" indexed as \"" + primary + "\"");
   }
   if (has_greek_letter(entry.source_n) && entry.source_n.find('|') == std::string::npos) {
@@ -214,7 +203,7 @@ std::string abbott_smith_primary_headword(std::string_view printed) {
       text.resize(ending);
     }
   }
-  return trim_non_word(utf16(text));
+  return trim_to_word(text, is_elision_mark);
 }
 
 std::string remove_compound_hyphens(std::string_view form) {
