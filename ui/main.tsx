@@ -10,7 +10,6 @@ import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { installGreekStudy } from './original-languages';
 import { installStudy } from './study';
-import { DesktopUpdatePanel } from './updates';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
@@ -20,6 +19,8 @@ startReader();
 
 // Views most navigations do not need load on first use, keeping the initial script small.
 const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
+// The update panel is drawn only inside the desktop host, so a plain browser never loads it.
+const DesktopUpdatePanel = lazyView<Record<string, never>>(() => import('./updates').then((module) => module.DesktopUpdatePanel));
 
 boot({
   editions: {
