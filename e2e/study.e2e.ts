@@ -157,6 +157,25 @@ describe('selecting in place', () => {
     expect(await address()).toBe('/read/3JN/1?translation=BSB&passage=3JN.1.14-3JN.1.15');
   });
 
+  it('loads no study code for reading, then opens the popover from the keyboard on the first verse number', async () => {
+    const scripts: string[] = [];
+    page.on('request', (request) => {
+      const name = /\/assets\/([A-Za-z]+)-[^/]*\.js$/.exec(request.url())?.[1];
+      if (name) scripts.push(name);
+    });
+    await read('read/JHN/3?translation=BSB');
+    await page.waitForLoadState('networkidle');
+    expect(scripts).toContain('index');
+    expect(scripts.filter((name) => name === 'studyViews' || name === 'updates')).toEqual([]);
+    await page.locator('#verse-link-JHN\\.3\\.16').focus();
+    await page.keyboard.press('Enter');
+    await popover().waitFor();
+    expect(await popover().locator('h2').textContent()).toBe('John 3:16');
+    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    expect(await page.evaluate(() => document.activeElement?.closest('.selection-popover-actions') != null)).toBe(true);
+    expect(scripts.filter((name) => name === 'studyViews' || name === 'updates')).toEqual(['studyViews']);
+  });
+
   it('opens nothing for a selection that starts in a heading', async () => {
     await read('read/JHN/3?translation=BSB');
     const heading = page.locator('.publisher-heading');
