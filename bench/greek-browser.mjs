@@ -3,7 +3,8 @@
 //   - the same for an 80-verse passage (John 1:1–3:4);
 //   - a word's popup once the lexicon is loaded: pointer arriving on the word → popup painted.
 // The navigations are also given as a ratio to a baseline measured in the same run: the
-// navigation to John 1's raw analysis JSON file, the serving and parsing any Greek view must pay.
+// navigation to John 1's raw analysis JSON file, the serving and parsing any Greek view must pay;
+// and beside the reader alone on the same passage (its chapter painted), which the pane waits on.
 // Needs a store built from the real sources (make content, then make store).
 //
 //   node bench/greek-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
@@ -30,10 +31,12 @@ async function startServer() {
   return { base: match[0], stop: () => child.kill() };
 }
 
-// Records when the Greek words are in the document, visible, and painted.
+// Records when the Greek words (or, for the reader alone, the chapter text) are in the document,
+// visible, and painted.
 const WORDS_PROBE = () => {
   const check = () => {
-    if (window.__wordsPainted === undefined && document.querySelector('.study-mode-content:not([hidden]) .greek-verse .word-button')) {
+    const selector = location.search.includes('panel=greek') ? '.study-mode-content:not([hidden]) .greek-verse .word-button' : 'article.scripture p';
+    if (window.__wordsPainted === undefined && document.querySelector(selector)) {
       window.__wordsPainted = -1;
       requestAnimationFrame(() => setTimeout(() => (window.__wordsPainted = performance.now()), 0));
     }
@@ -93,7 +96,9 @@ try {
   const short = [];
   const long = [];
   const baselines = [];
+  const readerAlone = [];
   for (let i = 0; i < RUNS; i++) {
+    readerAlone.push(await timeStudy(page, server.base + study('JHN.1.1-JHN.1.18').replace('&panel=greek', '')));
     short.push(await timeStudy(page, server.base + study('JHN.1.1-JHN.1.18')));
     long.push(await timeStudy(page, server.base + study('JHN.1.1-JHN.3.4')));
     baselines.push(await timeBaseline(page, `${server.base}/analysis/${ANALYSIS}/JHN/1.json`));
@@ -105,11 +110,13 @@ try {
   for (let i = 0; i < RUNS; i++) popups.push(await timePopup(page, `[id="greek-word-JHN.1.${1 + (i % 5)}!${2 + (i % 3)}"]`));
 
   const base = summary(baselines);
+  const reader = summary(readerAlone);
   const s = summary(short);
   const l = summary(long);
   const p = summary(popups);
   console.log(`baseline (raw John 1 analysis JSON document): median ${fmt(base.median)}`);
-  console.log(`Greek mode, John 1:1–18 (${RUNS}): median ${fmt(s.median)}, worst ${fmt(s.worst)} (×${(s.median / base.median).toFixed(1)} baseline; goal 300 ms)`);
+  console.log(`reader alone, John 1:1–18 (${RUNS}): median ${fmt(reader.median)}`);
+  console.log(`Greek mode, John 1:1–18 (${RUNS}): median ${fmt(s.median)}, worst ${fmt(s.worst)} (×${(s.median / base.median).toFixed(1)} baseline, ×${(s.median / reader.median).toFixed(1)} reader alone; goal 300 ms)`);
   console.log(`Greek mode, 80 verses (${RUNS}): median ${fmt(l.median)}, worst ${fmt(l.worst)} (×${(l.median / base.median).toFixed(1)} baseline; goal 800 ms)`);
   console.log(`popup after pointer rest, lexicon loaded (${RUNS}): median ${fmt(p.median)}, worst ${fmt(p.worst)} (goal 16 ms)`);
 } finally {

@@ -73,7 +73,8 @@ export function GreekStudy(props: StudyModeProps): JSX.Element {
   const oldTestament = props.source !== undefined || touchesOldTestament(passage);
   const passageKey = formatPassageParam(passage);
 
-  useEffect(() => {
+  // A layout effect, so that the analysis is requested before the pane's first paint.
+  useLayoutEffect(() => {
     if (props.source) {
       // The Septuagint's reading context is not part of this build.
       report({ loading: false, error: septuagintMessages.unreadable });
