@@ -37,6 +37,15 @@ struct Run {
   std::vector<std::string> marks;
   std::string original_text; // written only when it differs from text
   bool layout_separator = false;
+
+  // The verse number as the source prints it, opening the verse's text in a block.
+  static Run verse_label(std::string label, std::string segment) {
+    Run run;
+    run.kind = Kind::verse;
+    run.text = std::move(label);
+    run.segment = std::move(segment);
+    return run;
+  }
 };
 
 struct Block {

@@ -301,13 +301,7 @@ BookText nestle_book_text(const NestleBook& source, int& appended_blocks) {
       Block& block = blocks[static_cast<size_t>(piece.block)];
       if (!block.runs.empty() && block.runs.back().kind == Run::Kind::text) block.runs.back().text += ' ';
       const std::string segment = verse.appended ? "" : verse.source_ref;
-      if (p == 0 && !verse.appended) {
-        Run label;
-        label.kind = Run::Kind::verse;
-        label.text = std::to_string(verse.verse);
-        label.segment = segment;
-        block.runs.push_back(std::move(label));
-      }
+      if (p == 0 && !verse.appended) block.runs.push_back(Run::verse_label(std::to_string(verse.verse), segment));
       Run text;
       text.text = nfc(join_words(verse.words, piece.first_word, piece.word_count, true, p == 0 ? verse.leading : ""));
       text.segment = segment;

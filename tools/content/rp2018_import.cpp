@@ -179,11 +179,7 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
       auto& runs = chapter.blocks.back().runs;
       if (!runs.empty() && runs.back().kind == Run::Kind::text) runs.back().text += ' ';
       if (!labelled) {
-        Run label;
-        label.kind = Run::Kind::verse;
-        label.text = s.source_label;
-        label.segment = s.id;
-        runs.push_back(std::move(label));
+        runs.push_back(Run::verse_label(s.source_label, s.id));
         labelled = true;
       }
       Run text;

@@ -146,11 +146,7 @@ BookText tr_book(const std::string& code, std::string_view utr, const std::strin
     Block block;
     block.marker = "verse";
     block.role = "scripture";
-    Run label;
-    label.kind = Run::Kind::verse;
-    label.text = s.source_label;
-    label.segment = s.id;
-    block.runs.push_back(std::move(label));
+    block.runs.push_back(Run::verse_label(s.source_label, s.id));
     std::vector<Block> headings;  // subscriptions follow the verse
 
     // Readings: 0 outside a variant, 1 in the first reading, 2 in the second.

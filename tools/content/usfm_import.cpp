@@ -278,11 +278,7 @@ class UsfmReader {
     notes_in_verse_ = 0;
     text_ = TextAccumulator{};
     raw_pending_newline_ = false;
-    Run run;
-    run.kind = Run::Kind::verse;
-    run.text = label;
-    run.segment = current_segment().id;
-    current_block().runs.push_back(std::move(run));
+    current_block().runs.push_back(Run::verse_label(label, current_segment().id));
   }
 
   void flush_segment_text() {

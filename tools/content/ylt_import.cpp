@@ -45,7 +45,8 @@ BookText ylt_book(const std::string& code, std::string_view json, const std::str
     for (auto v = c->value.MemberBegin(); v != c->value.MemberEnd(); ++v) {
       const std::string verse_key = v->name.GetString();
       if (!v->value.IsString()) throw std::runtime_error(source_path + ": " + chapter_key + ":" + verse_key + " is not text");
-      verses.emplace_back(source_number(verse_key, source_path, "a number"), std::string(v->value.GetString(), v->value.GetStringLength()));
+      verses.emplace_back(source_number(verse_key, source_path, "a number"),
+                          std::string(v->value.GetString(), v->value.GetStringLength()));
     }
     std::sort(verses.begin(), verses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [verse, raw] : verses) {
@@ -60,16 +61,12 @@ BookText ylt_book(const std::string& code, std::string_view json, const std::str
       Block block;
       block.marker = "verse";
       block.role = "scripture";
-      Run label;
-      label.kind = Run::Kind::verse;
-      label.text = s.source_label;
-      label.segment = s.id;
       Run text;
       text.kind = Run::Kind::text;
       text.text = s.text;
       text.segment = s.id;
       text.original_text = raw;
-      block.runs = {label, text};
+      block.runs = {Run::verse_label(s.source_label, s.id), text};
       for (const auto& existing : chapter.segments) {
         if (existing.id == s.id) throw std::runtime_error(source_path + ": " + s.id + " appears twice");
       }
