@@ -34,6 +34,22 @@ int number(const std::string& s, const std::string& where) {
   return source_number(s, where, "a chapter or verse number");
 }
 
+// A row of a chapter,verse,text file, checked: where it stands (for messages), its numbers, its text.
+struct VerseRow {
+  std::string where;
+  int chapter;
+  int verse;
+  const std::string& text;
+};
+
+VerseRow verse_row(const CsvRow& row, const std::string& source_path) {
+  std::string where = source_path + ":" + std::to_string(row.line);
+  if (row.fields.size() != 3) throw std::runtime_error(where + ": expected chapter,verse,text");
+  const int chapter = number(row.fields[0], where);
+  const int verse = number(row.fields[1], where);
+  return {std::move(where), chapter, verse, row.fields[2]};
+}
+
 std::string without_paragraph_marks(const std::string& text) {
   std::string out;
   size_t i = 0;
@@ -126,11 +142,7 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
   }
   std::map<int, size_t> chapters;
   for (size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    const std::string where = source_path + ":" + std::to_string(row.line);
-    if (row.fields.size() != 3) throw std::runtime_error(where + ": expected chapter,verse,text");
-    const int c = number(row.fields[0], where);
-    const int v = number(row.fields[1], where);
+    const auto [where, c, v, verse_text] = verse_row(rows[r], source_path);
     auto found = chapters.find(c);
     if (found == chapters.end()) {
       Chapter chapter;
@@ -148,13 +160,13 @@ BookText rp2018_book(const std::string& code, std::string_view csv, const std::s
     s.source_id = where;
     s.source_label = std::to_string(v);
     s.anchors = {{s.id, "exact"}};
-    s.original_text = row.fields[2];
-    s.text = without_paragraph_marks(row.fields[2]);
+    s.original_text = verse_text;
+    s.text = without_paragraph_marks(verse_text);
     if (s.text.empty()) throw std::runtime_error(where + ": " + s.id + " has no text");
 
     // A ¶ starts a paragraph, also in the middle of a verse.
     std::vector<std::string> pieces;
-    const std::string raw = row.fields[2];
+    const std::string raw = verse_text;
     const std::string mark = kParagraph;
     for (size_t pos = 0;;) {
       const size_t next = raw.find(mark, pos);
@@ -205,11 +217,7 @@ void add_alternatives(const ImportContext& ctx, ReleaseWriter& writer, const std
     if (!alt_csv) continue;
     const auto rows = parse_csv(*alt_csv, alt_relative);
     for (size_t r = 1; r < rows.size(); ++r) {
-      const CsvRow& row = rows[r];
-      const std::string where = alt_relative + ":" + std::to_string(row.line);
-      if (row.fields.size() != 3) throw std::runtime_error(where + ": expected chapter,verse,text");
-      const int c = number(row.fields[0], where);
-      const int v = number(row.fields[1], where);
+      const auto [where, c, v, verse_text] = verse_row(rows[r], alt_relative);
       Chapter* chapter = nullptr;
       for (auto& ch : book.chapters) {
         if (ch.number == c) chapter = &ch;
@@ -222,8 +230,8 @@ void add_alternatives(const ImportContext& ctx, ReleaseWriter& writer, const std
       a.label = alt.label;
       a.source_id = where;
       a.source_ref = make_anchor(code, c, v);
-      a.text = without_paragraph_marks(row.fields[2]);
-      a.original_text = row.fields[2];
+      a.text = without_paragraph_marks(verse_text);
+      a.original_text = verse_text;
       chapter->alternatives.push_back(std::move(a));
       chapter->has_alternatives = true;
     }
