@@ -178,6 +178,10 @@ std::string_view content_type(std::string_view key, std::string_view lead) {
   return "application/octet-stream";
 }
 
+bool is_immutable_key(std::string_view key) {
+  return key.starts_with("/assets/") || key.starts_with("/fonts/tessera-ui-v1/");
+}
+
 Response respond(const Store& store, std::string_view request_path) {
   Response r;
   const auto entry = resolve(store, request_path);
@@ -195,6 +199,7 @@ Response respond(const Store& store, std::string_view request_path) {
   r.content_type = content_type(entry->key, body->view().substr(0, 16));
   // Typed by the content type rather than the key alone, so no HTML ever goes out without it.
   r.security_policy = r.content_type == "text/html";
+  r.immutable = is_immutable_key(r.key);
   r.body = std::move(*body);
   return r;
 }

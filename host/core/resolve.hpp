@@ -30,10 +30,16 @@ std::optional<StoreEntry> resolve(const Store& store, std::string_view request_p
 // else from the extension of its key.
 std::string_view content_type(std::string_view key, std::string_view leading_bytes);
 
+// Built interface files carry a content hash in their names and the interface fonts a versioned
+// folder, so a browser may keep them; without this every navigation fetches the script again.
+inline constexpr std::string_view kImmutableCaching = "public, max-age=31536000, immutable";
+bool is_immutable_key(std::string_view key);
+
 struct Response {
   int status = 500;
   std::string_view content_type;
   bool security_policy = false;  // send the Content-Security-Policy header
+  bool immutable = false;        // the name changes with the content: send kImmutableCaching
   std::string key;               // the entry served, empty on error
   Bytes body;
   std::string error;             // why the status is 500

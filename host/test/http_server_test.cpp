@@ -135,6 +135,12 @@ TEST(HttpServer, AnswersWithTheSameResponsesAsTheScheme) {
     EXPECT_EQ(p.body, c.body) << c.request;
     EXPECT_EQ(p.headers["Connection"], "close") << c.request;
   }
+  // Only hashed interface files may be kept by the browser.
+  Server assets({{"/index.html", kDocument}, {"/assets/index-7XQk4XHq.js", "export {};"}});
+  EXPECT_EQ(parse(exchange(assets.server.port(), "GET /assets/index-7XQk4XHq.js HTTP/1.0\r\n\r\n"))
+                .headers["Cache-Control"],
+            th::kImmutableCaching);
+  EXPECT_EQ(parse(exchange(assets.server.port(), "GET / HTTP/1.0\r\n\r\n")).headers.count("Cache-Control"), 0u);
   // HEAD announces the length of the body it leaves out.
   EXPECT_EQ(parse(exchange(s.server.port(), "HEAD / HTTP/1.0\r\n\r\n")).headers["Content-Length"],
             std::to_string(kDocument.size()));

@@ -197,3 +197,22 @@ TEST(Resolve, ContentTypeComesFromLeadingBytesBeforeTheExtension) {
   };
   for (const auto& c : cases) EXPECT_EQ(th::content_type(c.key, c.lead), c.type) << c.key;
 }
+
+TEST(Resolve, OnlyContentNamedFilesMayBeCachedForGood) {
+  const OwnedStore s(app_files());
+  const struct {
+    const char* path;
+    bool immutable;
+  } cases[] = {
+      {"/assets/index-7XQk4XHq.js", true},
+      {"/assets/index-DwTJsP4S.css", true},
+      {"/", false},
+      {"/index.html", false},
+      {"/read/JHN/3", false},  // answered with the document, which must always be fresh
+      {"/corpus/bsb-2026-09-05-m2-v1/JHN/3.json", false},
+      {"/desktop-content.json", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(th::respond(s.store, c.path).immutable, c.immutable) << c.path;
+  EXPECT_TRUE(th::is_immutable_key("/fonts/tessera-ui-v1/source-serif-4-regular.woff2"));
+  EXPECT_FALSE(th::is_immutable_key("/fonts/other/x.woff2"));
+}

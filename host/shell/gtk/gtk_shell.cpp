@@ -408,6 +408,9 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
           soup_message_headers_append(headers, "Content-Security-Policy",
                                       std::string(kSecurityPolicy).c_str());
         }
+        if (r.immutable) {
+          soup_message_headers_append(headers, "Cache-Control", std::string(kImmutableCaching).c_str());
+        }
         webkit_uri_scheme_response_set_http_headers(response, headers);
         webkit_uri_scheme_request_finish_with_response(request, response);
         g_object_unref(response);
