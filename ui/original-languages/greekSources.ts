@@ -23,7 +23,7 @@ export const documentGreekSources: GreekSources = {
   findAbbottSmithEntries,
 };
 
-export const GreekSourcesContext = createContext<GreekSources>(documentGreekSources);
+export const GreekSourcesContext = /* @__PURE__ */ createContext<GreekSources>(documentGreekSources);
 
 export function useGreekSources(): GreekSources {
   return useContext(GreekSourcesContext);

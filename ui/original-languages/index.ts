@@ -26,9 +26,7 @@ export type { AbbottSmithEntry, DodsonEntry, DodsonLookup, DodsonResult, Lexicon
 export { describeGreekForm, describeNestleTag, describeSeptuagintParsing } from './morphology';
 export { transliterateGreek } from './transliteration';
 export { installGreekStudy } from './install';
-export { GreekStudy } from './GreekStudy';
-export { WordButton, type WordButtonProps, type WordGroup } from './WordButton';
-export { DefinitionBlock, type DefinitionBlockProps, type DefinitionWord } from './DefinitionBlock';
-export { AbbottSmithBlock } from './AbbottSmithBlock';
-export { GreekSourcesContext, documentGreekSources, type GreekSources } from './greekSources';
 export { registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';
+/** The word button, definition and Abbott-Smith blocks, loaded on first use so that a reading document carries none of them. */
+export const loadGreekWordViews = (): Promise<typeof import('./wordViews')> => import('./wordViews');
+export type { WordButtonProps, WordGroup, DefinitionBlockProps, DefinitionWord, GreekSources } from './wordViews';

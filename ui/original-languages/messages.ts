@@ -73,6 +73,7 @@ export const wordMessages = {
 
 /** The Greek mode of the study pane. */
 export const greekStudyMessages = {
+  notLoaded: 'The Greek study could not be loaded. Please reopen it.',
   nestle: 'Nestle 1904',
   septuagint: 'Septuagint · Rahlfs 1935',
   nestleGlosses: ' · Berean contextual glosses',

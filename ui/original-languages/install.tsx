@@ -1,0 +1,45 @@
+/**
+ * Hands the study pane its Greek mode. The mode's views load on first use, so that a reading
+ * document carries none of them; a document opened on a Greek study asks for them at once.
+ */
+import type { ComponentType, JSX } from 'preact';
+import { useLayoutEffect, useState } from 'preact/hooks';
+import { registerStudyMode, type StudyModeProps } from '../study';
+import { greekStudyMessages } from './messages';
+
+let loaded: ComponentType<StudyModeProps> | undefined;
+let pending: Promise<ComponentType<StudyModeProps>> | undefined;
+
+function loadGreekStudy(): Promise<ComponentType<StudyModeProps>> {
+  pending ??= import('./GreekStudy').then(
+    (module) => (loaded = module.GreekStudy),
+    (error: unknown) => {
+      pending = undefined;
+      throw error;
+    },
+  );
+  return pending;
+}
+
+function LazyGreekStudy(props: StudyModeProps): JSX.Element | null {
+  const [, setVersion] = useState(0);
+  useLayoutEffect(() => {
+    if (loaded) return undefined;
+    let live = true;
+    loadGreekStudy().then(
+      () => live && setVersion((version) => version + 1),
+      () => live && props.report({ loading: false, error: greekStudyMessages.notLoaded }),
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+  const View = loaded;
+  return View ? <View {...props} /> : null;
+}
+
+export function installGreekStudy(): void {
+  const query = new URLSearchParams(location.search);
+  if (query.get('panel') === 'greek') loadGreekStudy().catch(() => undefined);
+  registerStudyMode('greek', { Content: LazyGreekStudy, loadsFirst: true });
+}
