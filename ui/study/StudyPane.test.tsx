@@ -3,7 +3,8 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { useEffect } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { StudyMode } from '../foundations/addresses';
+import { withKey, type StudyMode } from '../foundations/addresses';
+import { currentAddress, replaceAddress } from '../foundations/navigation';
 import { parseRangeList } from '../foundations/references';
 import { localKeys, readList, sessionKeys } from '../foundations/storage';
 import { registerStudyMode, resetStudyModes, type SourceContext, type StudyModeProps, type StudyModeStatus } from './modes';
@@ -263,6 +264,81 @@ describe('study trail in the pane', () => {
     act(() => probe.props()!.navigate('/read/JHN/3?translation=BSB&passage=JHN.3.17&panel=greek'));
     expect(opened).toEqual(['/read/JHN/3?translation=BSB&passage=JHN.3.17&panel=greek']);
     expect(trail().index).toBe(1);
+  });
+});
+
+describe('a study whose address its mode rewrote in place', () => {
+  const trail = () => JSON.parse(sessionStorage.getItem(sessionKeys.studyTrail) ?? 'null');
+  const start = '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek';
+  const chosen = `${start}&token=t9&greekView=interlinear`;
+  const compare = '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=compare&greekView=interlinear';
+  /** What the Greek mode does when a word and a display are chosen: the pane is not rebuilt. */
+  const chooseWord = () => replaceAddress(withKey(withKey(currentAddress(), 'token', 't9'), 'greekView', 'interlinear'), { redispatch: false });
+  const tab = (dialog: Element, name: string) =>
+    act(() => ([...dialog.querySelectorAll('.study-tabs button')].find((b) => b.textContent?.startsWith(name)) as HTMLButtonElement).click());
+
+  it('keeps the chosen word through a tab switch, "←" and "→"', () => {
+    registerProbe('greek');
+    registerProbe('compare');
+    let dialog = show({ address: start });
+    chooseWord();
+    tab(dialog, 'Compare editions');
+    expect(opened).toEqual([compare]);
+    expect(trail()).toEqual({ items: [chosen, compare], index: 1 });
+
+    dialog = show({ address: compare, mode: 'compare' });
+    act(() => buttonNamed(dialog, 'Previous study').click());
+    expect(opened.at(-1)).toBe(chosen);
+
+    dialog = show({ address: chosen });
+    expect(trail()).toEqual({ items: [chosen, compare], index: 0 });
+    act(() => buttonNamed(dialog, 'Next study').click());
+    expect(opened.at(-1)).toBe(compare);
+    expect(trail()).toEqual({ items: [chosen, compare], index: 1 });
+  });
+
+  it('keeps the chosen word in the trail entry it steps away from and in a mode’s own navigation', () => {
+    const probe = registerProbe('greek');
+    sessionStorage.setItem(sessionKeys.studyTrail, JSON.stringify({ items: [compare, start], index: 1 }));
+    const dialog = show({ address: start });
+    chooseWord();
+    act(() => buttonNamed(dialog, 'Previous study').click());
+    expect(opened).toEqual([compare]);
+    expect(trail()).toEqual({ items: [compare, chosen], index: 0 });
+
+    act(() => render(null, root));
+    show({ address: start });
+    chooseWord();
+    const next = '/read/JHN/3?translation=BSB&passage=JHN.3.17&panel=greek';
+    act(() => probe.props()!.navigate(next));
+    expect(trail()).toEqual({ items: [compare, chosen, next], index: 2 });
+  });
+
+  it.each<[string, (dialog: HTMLDialogElement) => void]>([
+    ['a tab switch', (dialog) => tab(dialog, 'Compare editions')],
+    ['"←"', (dialog) => act(() => buttonNamed(dialog, 'Previous study').click())],
+    ['"Close ×"', (dialog) => act(() => buttonNamed(dialog, 'Close study panel').click())],
+    ['the document going away', () => act(() => void window.dispatchEvent(new Event('pagehide')))],
+  ])('records the recent study at its current address on %s', (_name, leave) => {
+    sessionStorage.setItem(sessionKeys.studyTrail, JSON.stringify({ items: [compare, start], index: 1 }));
+    localStorage.setItem(localKeys.recentStudies, JSON.stringify([{ url: compare, label: 'Compare · John 3:16', savedAt: 1 }]));
+    const probe = registerProbe('greek', true);
+    const dialog = show({ address: start });
+    probe.report({ loading: false });
+    expect(readList(localKeys.recentStudies).map((item) => item.url)).toEqual([start, compare]);
+    chooseWord();
+    leave(dialog);
+    const entries = readList(localKeys.recentStudies);
+    expect(entries.map((item) => item.url)).toEqual([chosen, compare]);
+    expect(entries[0]).toMatchObject({ label: 'Greek · John 3:16', detail: 'John 3:16' });
+  });
+
+  it('records the current address when the study finishes loading after a word was chosen', () => {
+    const probe = registerProbe('greek', true);
+    show({ address: start });
+    chooseWord();
+    probe.report({ loading: false });
+    expect(readList(localKeys.recentStudies).map((item) => item.url)).toEqual([chosen]);
   });
 });
 

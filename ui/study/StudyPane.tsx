@@ -6,7 +6,7 @@
 import type { JSX } from 'preact';
 import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { addressOf, withKey, withoutKeys, type StudyMode } from '../foundations/addresses';
-import { openAddress } from '../foundations/navigation';
+import { currentAddress, openAddress } from '../foundations/navigation';
 import { formatRanges, type Range } from '../foundations/references';
 import { findEdition } from '../foundations/releases';
 import { localKeys, readPreference, writeLocal } from '../foundations/storage';
@@ -24,8 +24,16 @@ import {
   type TabMode,
 } from './paneRules';
 import { startPaneSync, watchVisibleEditions } from './paneSync';
-import { recentStudyLabel, recordRecentStudy } from './recentStudies';
-import { readTrail, storeTrail, trailOnNavigation, trailOnOpening, trailStep, type StudyTrail } from './trail';
+import { moveRecentStudy, recentStudyLabel } from './recentStudies';
+import {
+  readTrail,
+  storeTrail,
+  trailOnNavigation,
+  trailOnOpening,
+  trailReplacedInPlace,
+  trailStep,
+  type StudyTrail,
+} from './trail';
 import './study.css';
 
 export interface StudyPaneProps {
@@ -92,12 +100,16 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
   const [syncOn, setSyncOn] = useState(readSyncChoice);
   const [syncMessage, setSyncMessage] = useState('');
   const [editionNames, setEditionNames] = useState('');
+  // The address the pane was built from. A mode may rewrite its own keys in place afterwards
+  // without a rebuild, so whatever records or leaves the study reads the current address instead.
   const [address] = useState(() => addressOf(location));
   const [trail] = useState<StudyTrail>(() => {
-    const opened = trailOnOpening(readTrail(), address);
-    storeTrail(opened);
-    return opened;
+    const opening = trailOnOpening(readTrail(), address);
+    storeTrail(opening);
+    return opening;
   });
+  const recorded = useRef<{ url: string; label: string; detail: string } | undefined>(undefined);
+  const navigated = useRef(false);
   const definition = studyModeDefinition(mode);
   const limited = exceedsPassageLimit(mode, passage, source);
   const [status, setStatus] = useState<StudyModeStatus>(() => ({ loading: !limited && definition?.loadsFirst === true }));
@@ -152,15 +164,49 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
     return () => observer.disconnect();
   }, []);
 
+  /** The recent-study entry follows the address when the mode has rewritten it in place. */
+  const refreshRecent = useCallback((here: string) => {
+    const entry = recorded.current;
+    if (!entry || entry.url === here) return;
+    moveRecentStudy(entry.url, here, entry.label, entry.detail);
+    recorded.current = { ...entry, url: here };
+  }, []);
+
+  /**
+   * Before the study is left other than by the pane's own navigation (closing, reloading): its
+   * trail item and recent-study entry catch up with the address.
+   */
+  const settle = useCallback(() => {
+    const here = currentAddress();
+    refreshRecent(here);
+    const stored = readTrail();
+    const moved = trailReplacedInPlace(stored, address, here);
+    if (moved !== stored) storeTrail(moved);
+  }, [address, refreshRecent]);
+
+  const close = useCallback(() => {
+    settle();
+    onClose();
+  }, [settle, onClose]);
+
+  // Reloading or following a link out of the study leaves it too.
+  useEffect(() => {
+    const onPageHide = () => {
+      if (!navigated.current) settle();
+    };
+    window.addEventListener('pagehide', onPageHide);
+    return () => window.removeEventListener('pagehide', onPageHide);
+  }, [settle]);
+
   // Escape closes a docked pane unless another handler has used the key.
   useEffect(() => {
     if (!docked) return undefined;
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && !event.defaultPrevented) onClose();
+      if (event.key === 'Escape' && !event.defaultPrevented) close();
     };
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);
-  }, [docked, onClose]);
+  }, [docked, close]);
 
   // Verse sync and the current-edition label.
   const syncOffered = offersSync(mode, docked, source);
@@ -192,23 +238,32 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
   useEffect(() => {
     if (!definition || loading || error !== undefined) return;
     const label = recentStudyLabel(mode, eyebrow, status.recentLabel);
-    if (label) recordRecentStudy(address, label, eyebrow);
+    if (!label) return;
+    const url = currentAddress();
+    moveRecentStudy(recorded.current?.url ?? url, url, label, eyebrow);
+    recorded.current = { url, label, detail: eyebrow };
   }, [mode, loading, error, status.noteOnly, status.recentLabel, eyebrow]);
 
   const navigate = useCallback(
     (target: string) => {
-      storeTrail(trailOnNavigation(readTrail(), address, target));
+      const here = currentAddress();
+      refreshRecent(here);
+      storeTrail(trailOnNavigation(readTrail(), here, target, address));
+      navigated.current = true;
       openAddress(target);
     },
-    [address],
+    [address, refreshRecent],
   );
   const step = (direction: -1 | 1) => {
-    const moved = trailStep(trail, direction);
+    const here = currentAddress();
+    const moved = trailStep(trailReplacedInPlace(trail, address, here), direction);
     if (!moved) return;
+    refreshRecent(here);
     storeTrail(moved);
+    navigated.current = true;
     openAddress(moved.items[moved.index]!);
   };
-  const chooseMode = (next: TabMode) => navigate(withKey(withoutKeys(address, modeSwitchDrops(source)), 'panel', next));
+  const chooseMode = (next: TabMode) => navigate(withKey(withoutKeys(currentAddress(), modeSwitchDrops(source)), 'panel', next));
   const chooseSync = (on: boolean) => {
     setSyncOn(on);
     writeLocal(localKeys.syncVerses, on ? 'true' : 'false');
@@ -216,7 +271,7 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
 
   const onCancel = (event: Event) => {
     event.preventDefault();
-    if (!docked) onClose();
+    if (!docked) close();
   };
   const onPointerDown = (event: PointerEvent) => {
     const dialog = dialogRef.current!;
@@ -226,7 +281,7 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
     const dialog = dialogRef.current!;
     const outside = pressedOutside.current && event.button === 0 && event.target === dialog && outsideBox(dialog, event);
     pressedOutside.current = false;
-    if (outside) onClose();
+    if (outside) close();
   };
 
   const params = useMemo(() => new URLSearchParams(address.includes('?') ? address.slice(address.indexOf('?')) : ''), [address]);
@@ -264,7 +319,7 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
         onBack={() => step(-1)}
         onForward={() => step(1)}
         onToggleWidth={() => setWidened((on) => !on)}
-        onClose={onClose}
+        onClose={close}
         onChooseMode={chooseMode}
         onSync={chooseSync}
       />

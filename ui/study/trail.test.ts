@@ -4,31 +4,39 @@ import {
   parseTrail,
   trailOnNavigation,
   trailOnOpening,
+  trailReplacedInPlace,
   trailStep,
   type StudyTrail,
 } from './trail';
 
-/** One step of a study session: a study opening, an in-pane move, or "←" / "→". */
-type Op = { open: string } | { go: string } | { step: -1 | 1 };
+/**
+ * One step of a study session: a study opening, an in-pane move, "←" / "→", or the mode rewriting
+ * the address in place (no rebuild).
+ */
+type Op = { open: string } | { go: string } | { step: -1 | 1 } | { replace: string };
 
 /** Plays the steps the way the pane does: every move reloads and the pane opens on its target. */
 function play(start: StudyTrail, ops: readonly Op[]): StudyTrail {
   let trail = start;
+  let opened = '';
   let at = '';
+  const openAt = (address: string) => {
+    opened = at = address;
+    trail = trailOnOpening(trail, address);
+  };
   for (const op of ops) {
     if ('open' in op) {
-      at = op.open;
-      trail = trailOnOpening(trail, at);
+      openAt(op.open);
+    } else if ('replace' in op) {
+      at = op.replace;
     } else if ('go' in op) {
-      trail = trailOnNavigation(trail, at, op.go);
-      at = op.go;
-      trail = trailOnOpening(trail, at);
+      trail = trailOnNavigation(trail, at, op.go, opened);
+      openAt(op.go);
     } else {
-      const moved = trailStep(trail, op.step);
+      const moved = trailStep(trailReplacedInPlace(trail, opened, at), op.step);
       if (moved) {
         trail = moved;
-        at = trail.items[trail.index]!;
-        trail = trailOnOpening(trail, at);
+        openAt(trail.items[trail.index]!);
       }
     }
   }
@@ -53,6 +61,12 @@ describe('study trail', () => {
       [{ open: 'a' }, { go: 'b' }, { step: 1 }, { step: -1 }, { step: -1 }], { items: ['a', 'b'], index: 0 }],
     ['navigating after "←" discards the entries after the current one', EMPTY_TRAIL,
       [{ open: 'a' }, { go: 'b' }, { go: 'c' }, { step: -1 }, { go: 'x' }], { items: ['a', 'b', 'x'], index: 2 }],
+    ['a word chosen in place survives a tab switch, "←" and "→"', EMPTY_TRAIL,
+      [{ open: 'a' }, { replace: 'a+word' }, { go: 'b' }, { step: -1 }, { step: 1 }], { items: ['a+word', 'b'], index: 1 }],
+    ['"←" keeps what was chosen in the study it leaves', EMPTY_TRAIL,
+      [{ open: 'a' }, { go: 'b' }, { replace: 'b+word' }, { step: -1 }], { items: ['a', 'b+word'], index: 0 }],
+    ['a study rewritten twice keeps only its latest address', EMPTY_TRAIL,
+      [{ open: 'a' }, { replace: 'a+1' }, { replace: 'a+2' }, { go: 'b' }], { items: ['a+2', 'b'], index: 1 }],
     ['a 21st navigation drops the oldest entry', EMPTY_TRAIL,
       [{ open: 's0' }, ...seq(20, 'n').map((go) => ({ go }))],
       { items: seq(20, 'n'), index: 19 }],
@@ -62,6 +76,16 @@ describe('study trail', () => {
 
   it('starts afresh at the current address when the stored trail does not stand on it', () => {
     expect(trailOnNavigation({ items: ['a', 'b'], index: 1 }, 'c', 'y')).toEqual({ items: ['c', 'y'], index: 1 });
+    // Standing on neither the opened nor the current address.
+    expect(trailOnNavigation({ items: ['a', 'b'], index: 1 }, 'c+word', 'y', 'c')).toEqual({ items: ['c+word', 'y'], index: 1 });
+  });
+
+  it('moves only the current item, and only when it is the opened address', () => {
+    const trail: StudyTrail = { items: ['a', 'b', 'a'], index: 0 };
+    expect(trailReplacedInPlace(trail, 'a', 'a+word')).toEqual({ items: ['a+word', 'b', 'a'], index: 0 });
+    expect(trailReplacedInPlace(trail, 'b', 'b+word')).toBe(trail);
+    expect(trailReplacedInPlace(trail, 'a', 'a')).toBe(trail);
+    expect(trailReplacedInPlace(EMPTY_TRAIL, 'a', 'a+word')).toBe(EMPTY_TRAIL);
   });
 
   it('keeps the last 20 entries with the index on the newest when a long trail grows', () => {

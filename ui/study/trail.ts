@@ -46,11 +46,24 @@ export function trailOnOpening(trail: StudyTrail, address: string): StudyTrail {
 }
 
 /**
- * The trail after navigating inside the pane from `current` to `target`. A stored trail that
- * does not stand on the current address (the reader removed or replaced it) starts afresh there.
+ * The trail with its current item moved from `opened` (the address the pane was built from) to
+ * `current`: a mode rewrote its own keys in place, and coming back must find the study as left.
  */
-export function trailOnNavigation(trail: StudyTrail, current: string, target: string): StudyTrail {
-  const base = currentItem(trail) === current ? trail : { items: [current], index: 0 };
+export function trailReplacedInPlace(trail: StudyTrail, opened: string, current: string): StudyTrail {
+  if (opened === current || currentItem(trail) !== opened) return trail;
+  const items = [...trail.items];
+  items[trail.index] = current;
+  return { items, index: trail.index };
+}
+
+/**
+ * The trail after navigating inside the pane from `current` to `target`; `opened` is the address
+ * the pane was built from, when a mode has since rewritten it in place. A stored trail that stands
+ * on neither (the reader removed or replaced it) starts afresh at the current address.
+ */
+export function trailOnNavigation(trail: StudyTrail, current: string, target: string, opened: string = current): StudyTrail {
+  const here = trailReplacedInPlace(trail, opened, current);
+  const base = currentItem(here) === current ? here : { items: [current], index: 0 };
   return extend(base, target);
 }
 
