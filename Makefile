@@ -40,8 +40,17 @@ test-asan: asan
 test-ui: ui
 	npx vitest run
 
-bench: deps cpp bench-store
+bench: deps cpp bench-store bench-content bench-browser
 	npx vitest bench --run
+
+# Boot, reading and Greek study timed in headless Chromium against tessera-serve. The reading and
+# Greek figures need the chapters of a tree built from the sources (Psalm 119, John 1-3).
+bench-browser: store
+	node bench/boot-browser.mjs --serve $(CPP_DIR)/host/tessera-serve
+	@if grep -q '"origin": "sources"' build/content/pins.json 2>/dev/null; then \
+	  node bench/reader-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
+	  node bench/greek-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
+	else echo "bench-browser: the reading and Greek benchmarks need a content tree built from the sources"; fi
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).
@@ -96,7 +105,7 @@ test-fuzz: fuzz
 STORE := build/store/tessera.store
 STORE_QUALITY ?= 5
 PORT ?= 0
-store: cpp
+store: deps cpp
 	@if [ -f ui/index.html ]; then $(MAKE) --no-print-directory ui; fi
 	@$(MAKE) -q content >/dev/null 2>&1; [ $$? -eq 2 ] || $(MAKE) --no-print-directory content
 	@ui=host/placeholder; if [ -f ui/index.html ] && [ -f build/ui/index.html ]; then ui=build/ui; fi; \
@@ -119,7 +128,7 @@ run: store
 	  exec $(CPP_DIR)/host/tessera-serve --store $(STORE) --port $(PORT); \
 	fi
 
-.PHONY: test-e2e test-fuzz store serve run bench-store
+.PHONY: test-e2e test-fuzz store serve run bench-store bench-browser
 
 clean:
 	rm -rf build

@@ -10,8 +10,12 @@
 //   node bench/reader-browser.mjs --url http://127.0.0.1:PORT/
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
+
+// The same flags as the browser tests: nothing but 127.0.0.1 resolves, no background traffic.
+const chromiumFlags = JSON.parse(readFileSync(new URL('../e2e/chromium-flags.json', import.meta.url), 'utf8'));
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []),
@@ -66,7 +70,7 @@ function summary(values) {
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
 
 const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: ['--no-sandbox'] });
+const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   await page.addInitScript(PAINT_PROBE);

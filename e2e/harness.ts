@@ -10,6 +10,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { chromium, type Browser } from 'playwright-core';
+import chromiumFlags from './chromium-flags.json';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const CPP = process.env.TESSERA_CPP_DIR ?? join(ROOT, 'build', 'cpp');
@@ -91,18 +92,6 @@ export function launchBrowser(): Promise<Browser> {
   return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    args: [
-      '--no-sandbox',
-      '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-default-apps',
-      '--disable-domain-reliability',
-      '--no-first-run',
-      '--no-pings',
-      '--metrics-recording-only',
-      '--disable-dev-shm-usage',
-    ],
+    args: chromiumFlags,
   });
 }
