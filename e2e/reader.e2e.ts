@@ -29,18 +29,24 @@ afterEach(async () => {
   await context.close();
 });
 
+/** Waits for the chapters and for the reader's after-load focus and scroll, which follow them. */
+async function shown(): Promise<void> {
+  await page.locator('article.scripture').first().waitFor();
+  await page.locator('#reading:not([aria-busy])').waitFor();
+}
+
 const address = () => page.evaluate(() => location.pathname + location.search);
 const texts = (selector: string) => page.locator(selector).allTextContents();
 
 async function read(path: string): Promise<void> {
   await page.goto(server.url + path);
-  await page.locator('article.scripture').first().waitFor();
+  await shown();
 }
 
 describe('reading position', () => {
   it('opens John 1 in BSB at / without a saved position', async () => {
     await page.goto(server.url);
-    await page.locator('article.scripture').waitFor();
+    await shown();
     expect(await page.locator('.passage-heading .eyebrow').textContent()).toBe('Berean Standard Bible');
     expect(await page.locator('.passage-heading h1').textContent()).toBe('John 1');
   });
@@ -49,7 +55,7 @@ describe('reading position', () => {
     await page.goto(server.url + 'about/sources');
     await page.evaluate(() => localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/14?translation=YLT', y: 300 })));
     await page.goto(server.url);
-    await page.locator('article.scripture').waitFor();
+    await shown();
     expect(await address()).toBe('/read/ROM/14?translation=YLT');
     expect(await page.locator('.passage-heading h1').textContent()).toBe('Romans 14');
     await page.waitForFunction(() => Math.round(window.scrollY) === 300);
@@ -60,7 +66,7 @@ describe('reading position', () => {
     await page.evaluate(() => window.scrollTo(0, 420));
     await page.waitForFunction(() => JSON.parse(localStorage.getItem('tsnt-position') ?? '{}').y === 420);
     await page.goto(server.url);
-    await page.locator('article.scripture').waitFor();
+    await shown();
     expect(await address()).toBe('/read/MAT/17?translation=BSB');
     await page.waitForFunction(() => Math.round(window.scrollY) === 420);
   });
@@ -75,7 +81,7 @@ describe('passages and editions', () => {
     expect(await dialog.getByLabel('Chapter').inputValue()).toBe('1');
     await dialog.getByRole('button', { name: 'OK' }).click();
     await page.waitForURL('**/read/GEN/1?translation=BSB');
-    await page.locator('article.scripture').waitFor();
+    await shown();
     expect(await page.locator('.ot-disclosure').textContent()).toBe('Old Testament English reading.');
     expect(await page.locator('.edition-picker optgroup').evaluateAll((groups) => groups.map((g) => g.getAttribute('label')))).toEqual([
       'English',
@@ -196,7 +202,7 @@ describe('search box and Scripture search', () => {
     );
     await submit('Romans 16:25');
     await page.waitForURL('**/read/ROM/16?translation=BSB&passage=ROM.16.25');
-    await page.locator('article.scripture').waitFor();
+    await shown();
     await submit('"the 12"');
     await page.waitForURL('**/search?q=%22the+12%22&translation=BSB');
     await submit('kilns');

@@ -23,6 +23,8 @@ export interface PageFrameProps {
   /** The preference notice. */
   notice?: string | undefined;
   focusMode?: boolean;
+  /** The reading area is still being filled, focused or scrolled into place. */
+  busy?: boolean;
   children?: ComponentChildren;
 }
 
@@ -87,7 +89,7 @@ export function PageFrame(props: PageFrameProps) {
         </header>
       )}
       {!focus && props.toolbar && <div class="toolbar">{props.toolbar}</div>}
-      <main id="reading" class="reading-area" tabIndex={-1}>
+      <main id="reading" class="reading-area" tabIndex={-1} aria-busy={props.busy ? 'true' : undefined}>
         <div class="live-region" aria-live="polite">
           {props.loadingEdition !== undefined && <LoadingSkeleton edition={props.loadingEdition} />}
           {props.notice && <p class="notice preference-notice">{props.notice}</p>}

@@ -263,6 +263,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
       loadingEdition={loadingEdition}
       notice={notice}
       focusMode={focusMode && route.kind === 'reading'}
+      busy={reading.loading || (reading.chapters.length > 0 && !reading.settled)}
     >
       {error !== undefined ? <RequestError message={error} edition={edition.editionId} /> : body}
     </PageFrame>

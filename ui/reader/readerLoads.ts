@@ -190,9 +190,18 @@ export interface ReadingState {
   readonly error: string | undefined;
   /** The publisher note whose popover reopens (returning from its commentary). */
   readonly openNoteId: string | undefined;
+  /** The chapters shown have had their after-load focus and scroll. */
+  readonly settled: boolean;
 }
 
-const EMPTY_READING: ReadingState = { editionId: undefined, chapters: [], loading: false, error: undefined, openNoteId: undefined };
+const EMPTY_READING: ReadingState = {
+  editionId: undefined,
+  chapters: [],
+  loading: false,
+  error: undefined,
+  openNoteId: undefined,
+  settled: false,
+};
 
 /** The reading dispatch of the current route, and the recent passages it keeps. */
 export function useReadingDispatch(
@@ -242,7 +251,7 @@ export function useReadingDispatch(
           removeSession(sessionKeys.publisherOrigin);
           openNoteId = origin;
         }
-        setReading({ editionId: edition.editionId, chapters, loading: false, error: undefined, openNoteId });
+        setReading({ editionId: edition.editionId, chapters, loading: false, error: undefined, openNoteId, settled: false });
         settle = setTimeout(() => {
           if (!ticket.isCurrent()) return;
           if (takeFocusRequest()) restoreFocus();
@@ -250,6 +259,7 @@ export function useReadingDispatch(
           start.pendingY = undefined;
           scrollAfterLoad(pendingY, hasSelection ? expandRange(ranges[0]!)[0] : undefined);
           saveReadingPosition(currentAddress(), window.scrollY);
+          setReading((current) => (current.chapters === chapters ? { ...current, settled: true } : current));
         }, SETTLE_MS);
       },
       (error: unknown) => {
