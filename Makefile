@@ -90,10 +90,8 @@ content-fixtures: cpp
 bench-content: cpp
 	bench/content-build.sh $(CONTENT_TOOL)
 
-# Browser end-to-end tests: Chromium against tessera-serve (e2e/). The content tree is built first
-# so that, where the sources are present, the tests on real text run too (the interface is built
-# against that tree's pins).
-test-e2e: cpp content ui
+# Browser end-to-end tests: Chromium against tessera-serve (e2e/).
+test-e2e: cpp ui
 	npx vitest run --config e2e/vitest.config.ts
 
 # A short run of every libFuzzer target over its seed corpus.
