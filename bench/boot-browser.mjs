@@ -8,20 +8,14 @@
 //
 //   node bench/boot-browser.mjs [--store FILE] [--serve build/cpp/host/tessera-serve]
 //   (without --store, packs build/ui with the fixture tree into build/bench/boot.store)
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { args, chromiumFlags, startServer } from './browser-common.mjs';
 
-// The same flags as the browser tests: nothing but 127.0.0.1 resolves, no background traffic.
-const chromiumFlags = JSON.parse(readFileSync(new URL('../e2e/chromium-flags.json', import.meta.url), 'utf8'));
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []),
-);
 const RUNS = 20;
 const UI = 'build/ui';
 
@@ -43,14 +37,6 @@ function store() {
   const out = 'build/bench/boot.store';
   execFileSync(args.pack ?? 'build/cpp/tools/content/tessera-pack', ['--out', out, '--ui', UI, '--content', 'content/fixtures/tree']);
   return out;
-}
-
-async function startServer(file) {
-  const child = spawn(args.serve ?? 'build/cpp/host/tessera-serve', ['--store', file, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [first] = await once(createInterface({ input: child.stdout }), 'line');
-  const match = /http:\/\/127\.0\.0\.1:\d+/.exec(first);
-  if (!match) throw new Error(`tessera-serve said: ${first}`);
-  return { base: match[0], stop: () => child.kill() };
 }
 
 // Records when the selector is first in the document and painted (the next frame after it).

@@ -8,32 +8,13 @@
 //
 //   node bench/reader-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/reader-browser.mjs --url http://127.0.0.1:PORT/
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { readFileSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
+import { args, chromiumFlags, startServer } from './browser-common.mjs';
 
-// The same flags as the browser tests: nothing but 127.0.0.1 resolves, no background traffic.
-const chromiumFlags = JSON.parse(readFileSync(new URL('../e2e/chromium-flags.json', import.meta.url), 'utf8'));
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []),
-);
 const EDITION = args.edition ?? 'BSB';
 const RELEASE = args.release ?? 'bsb-2026-09-05-m2-v1';
 const RUNS = 20;
-
-async function startServer() {
-  if (args.url) return { base: args.url.replace(/\/$/, ''), stop: () => undefined };
-  const serve = args.serve ?? 'build/cpp/host/tessera-serve';
-  const child = spawn(serve, ['--store', args.store ?? 'build/store/tessera.store', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = createInterface({ input: child.stdout });
-  const [first] = await once(lines, 'line');
-  const match = /http:\/\/127\.0\.0\.1:\d+/.exec(first);
-  if (!match) throw new Error(`tessera-serve said: ${first}`);
-  return { base: match[0], stop: () => child.kill() };
-}
 
 // Records when the first chapter text (or search status) is in the document and painted.
 const PAINT_PROBE = () => {
