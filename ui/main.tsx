@@ -8,6 +8,7 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
+import { LibraryWorkspace } from './library';
 import { installGreekStudy } from './original-languages';
 import { installStudy } from './study';
 
@@ -30,7 +31,8 @@ boot({
     readerShell: ReaderShell,
     routeViews: { sources: SourcesPage, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
     updatePanel: DesktopUpdatePanel,
+    library: LibraryWorkspace,
     // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
-    // library: LibraryWorkspace, studyArticleProvider: StudyArticleProvider,
+    // studyArticleProvider: StudyArticleProvider,
   },
 });

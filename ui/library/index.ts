@@ -1,0 +1,33 @@
+/**
+ * The Study Library's public surface: the seam through which other subsystems place their
+ * collection views into the workspace, the library route and its address builder, and the
+ * workspace itself, whose code loads on first use.
+ */
+import type { ComponentType } from 'preact';
+import { lazyView } from '../foundations/shell';
+
+export {
+  isLibraryViewRegistered,
+  registerLibraryView,
+  type LibraryNavigateOptions,
+  type LibraryViewDefinition,
+  type LibraryViewProps,
+} from './registry';
+export {
+  COLLECTION_IDS,
+  DEFAULT_ROUTE,
+  collectionAddress,
+  isCollectionId,
+  libraryRouteAddress,
+  parseLibraryRoute,
+  type CollectionId,
+  type LibraryRoute,
+  type LibraryRouteChanges,
+  type LibraryView,
+} from './route';
+export { collectionLabels } from './messages';
+
+/** The workspace at `/library`; its module loads when a document opens the library. */
+export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView(() =>
+  import('./LibraryWorkspace').then((module) => module.LibraryWorkspace),
+);
