@@ -90,8 +90,10 @@ content-fixtures: cpp
 bench-content: cpp
 	bench/content-build.sh $(CONTENT_TOOL)
 
-# Browser end-to-end tests: Chromium against tessera-serve (e2e/).
-test-e2e: cpp ui
+# Browser end-to-end tests: Chromium against tessera-serve (e2e/). The content tree is built first
+# so that, where the sources are present, the real-text suites run too; the tests build their own
+# interfaces, one against the fixture pins and one against the built tree's pins.
+test-e2e: cpp content
 	npx vitest run --config e2e/vitest.config.ts
 
 # A short run of every libFuzzer target over its seed corpus.

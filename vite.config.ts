@@ -21,7 +21,8 @@ export default defineConfig({
   resolve: { alias: { '@tessera/pins': pinsPath() } },
   worker: { format: 'es' },
   build: {
-    outDir: here('build/ui'),
+    // TESSERA_UI_OUT: another folder, for an interface built against other pins (the browser tests).
+    outDir: process.env.TESSERA_UI_OUT ?? here('build/ui'),
     emptyOutDir: true,
     target: 'es2022',
     // The policy allows scripts from the program origin only, so nothing may be inlined.

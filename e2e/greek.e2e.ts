@@ -2,21 +2,9 @@
 // the real Nestle 1904 analysis and lexicons when the content build had the sources, else with the
 // fixture tree (both have John 1 and 3). Display and rows, choosing a word, reload, the passage limit,
 // a stale word address, popups and Escape, the detail's move between its two places.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
-
-const REAL_TREE = join(ROOT, 'build', 'content', 'tree');
-// The interface is built against build/content/pins.json when it exists (else the fixture pins),
-// so the tree must follow the same choice; TESSERA_E2E_TREE=fixtures forces the fixture tree for an
-// interface built with TESSERA_PINS=content/fixtures/pins.json.
-const BUILT_PINS = join(ROOT, 'build', 'content', 'pins.json');
-const real =
-  process.env.TESSERA_E2E_TREE !== 'fixtures' &&
-  existsSync(BUILT_PINS) &&
-  (JSON.parse(readFileSync(BUILT_PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+import { FIXTURE_STORE, launchBrowser, REAL_STORE, realText as real, startServer, type Server } from './harness';
 
 const STUDY = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.5&panel=greek';
 /** John 1 and John 3:1–30 (81 verses), and one verse fewer. */
@@ -31,11 +19,8 @@ let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
-  const store = real
-    ? await packStore({ ui: interfaceDirectory(), content: REAL_TREE, out: join(ROOT, 'build', 'e2e', 'greek-real.store') })
-    : FIXTURE_STORE;
-  [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-}, 180_000);
+  [server, browser] = await Promise.all([startServer(real ? REAL_STORE : FIXTURE_STORE), launchBrowser()]);
+});
 
 afterAll(async () => {
   await Promise.all([browser?.close(), server?.stop()]);
@@ -100,6 +85,12 @@ describe('the Greek study of a New Testament passage', () => {
     expect(await detail().locator('.word-strongs').textContent()).toContain('3588');
     await detail().getByText('Abbott-Smith · Greek Lexicon (1922)').click();
     await detail().getByRole('region', { name: 'Abbott-Smith entry ὁ' }).waitFor();
+    // A reader redraw (here a larger text size) keeps the pane as it is: the entry stays open.
+    await page.locator('button.settings-trigger').click();
+    await page.getByRole('button', { name: 'Larger Scripture text' }).click();
+    await page.keyboard.press('Escape');
+    expect(await detail().getByRole('region', { name: 'Abbott-Smith entry ὁ' }).isVisible()).toBe(true);
+    expect(keyParam(await address(), 'token')).toBe(WORD);
 
     await page.reload();
     await detail().locator('h3').waitFor();

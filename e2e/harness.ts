@@ -4,7 +4,7 @@
  * test sees exactly what the program serves and nothing from outside.
  */
 import { spawn, execFile, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -18,21 +18,55 @@ export const PACK = join(CPP, 'tools', 'content', 'tessera-pack');
 export const SERVE = join(CPP, 'host', 'tessera-serve');
 export const CHROMIUM = process.env.TESSERA_CHROMIUM ?? '/usr/bin/chromium';
 
-/** The store every test shares: the built interface (or the placeholder page) and the fixture tree. */
-export const FIXTURE_STORE = join(ROOT, 'build', 'e2e', 'fixture.store');
+/**
+ * The interface embeds the pins of the tree it was built for, so each tree gets its own build: the
+ * global setup builds one against the fixture pins and, where the last content build read the
+ * public sources, one against its pins.
+ */
+const E2E = join(ROOT, 'build', 'e2e');
+export const FIXTURE_PINS = join(ROOT, 'content', 'fixtures', 'pins.json');
+export const FIXTURE_INTERFACE = join(E2E, 'ui-fixtures');
+export const REAL_PINS = join(ROOT, 'build', 'content', 'pins.json');
+export const REAL_TREE = join(ROOT, 'build', 'content', 'tree');
+export const REAL_INTERFACE = join(E2E, 'ui-real');
+
+/** The store every fixture test shares: the fixture interface and the fixture tree. */
+export const FIXTURE_STORE = join(E2E, 'fixture.store');
+/** The store of the real-text tests: the tree built from the public sources and its interface. */
+export const REAL_STORE = join(E2E, 'real.store');
+
+/**
+ * Whether the last content build read the public sources (build/content/pins.json says
+ * "origin": "sources"). Real-text suites run only then: `describe.skipIf(!realText)` and
+ * `startServer(REAL_STORE)`.
+ */
+export const realText = pinsOrigin(REAL_PINS) === 'sources';
+
+function pinsOrigin(path: string): string | undefined {
+  if (!existsSync(path)) return undefined;
+  return (JSON.parse(readFileSync(path, 'utf8')) as { origin?: string }).origin;
+}
 
 const run = promisify(execFile);
 
-/** The interface directory to pack: build/ui when it has been built, else the placeholder page. */
+/** The interface built against the fixture pins (by the global setup), for stores of fixture trees. */
 export function interfaceDirectory(): string {
-  const built = join(ROOT, 'build', 'ui');
-  return existsSync(join(built, 'index.html')) ? built : join(ROOT, 'host', 'placeholder');
+  return FIXTURE_INTERFACE;
 }
 
 /** The committed fixture content tree, or a small tree of the harness's own until it exists. */
 export function fixtureTree(): string {
   const tree = join(ROOT, 'content', 'fixtures', 'tree');
   return existsSync(tree) ? tree : join(ROOT, 'e2e', 'fixtures', 'mini-tree');
+}
+
+/** Builds the interface against the given pins into its own folder (a few seconds). */
+export async function buildInterface(pins: string, out: string): Promise<void> {
+  await run(join(ROOT, 'node_modules', '.bin', 'vite'), ['build', '--logLevel', 'warn'], {
+    cwd: ROOT,
+    env: { ...process.env, TESSERA_PINS: pins, TESSERA_UI_OUT: out },
+    maxBuffer: 16 * 1024 * 1024,
+  });
 }
 
 export async function packStore(options: { ui?: string; content?: string; out: string }): Promise<string> {

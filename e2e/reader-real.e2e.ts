@@ -1,26 +1,19 @@
 // The reader on the real Berean Standard Bible, when the content build had the public sources
 // (build/content/pins.json says so); skipped otherwise. No Scripture text is written here: the
 // expected copy is read from the served chapter file itself.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
-
-const TREE = join(ROOT, 'build', 'content', 'tree');
-const PINS = join(ROOT, 'build', 'content', 'pins.json');
-const realTree = existsSync(PINS) && (JSON.parse(readFileSync(PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
 
 let browser: Browser;
 let server: Server;
 let context: BrowserContext;
 let page: Page;
 
-describe.skipIf(!realTree)('reader on the real BSB', () => {
+describe.skipIf(!realText)('reader on the real BSB', () => {
   beforeAll(async () => {
-    const store = await packStore({ ui: interfaceDirectory(), content: TREE, out: join(ROOT, 'build', 'e2e', 'real.store') });
-    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-  }, 180_000);
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
 
   afterAll(async () => {
     await Promise.all([browser?.close(), server?.stop()]);

@@ -190,6 +190,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
         selected={hasSelection ? new Set(route.ranges.flatMap((range) => expandRange(range))) : new Set()}
         chapters={reading.chapters}
         studyMode={studyMode}
+        dispatchId={ticket.id}
         textSize={textSize}
         guideShown={guideShown}
         focusMode={focusMode}

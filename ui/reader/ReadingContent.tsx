@@ -22,6 +22,8 @@ export interface ReadingContentProps {
   selected: ReadonlySet<string>;
   chapters: readonly ChapterFile[];
   studyMode: StudyMode | null;
+  /** The dispatch this reading shows (see StudyPaneContext). */
+  dispatchId: number;
   textSize: number;
   guideShown: boolean;
   focusMode: boolean;
@@ -112,7 +114,7 @@ export function ReadingContent(props: ReadingContentProps) {
       )}
       {!focusMode && props.guideShown && <ReaderGuide onDismiss={props.onDismissGuide} />}
       {hooks.selectionPopover(context)}
-      {props.studyMode && hooks.studyPane({ ...context, mode: props.studyMode, close: props.onCloseStudy })}
+      {props.studyMode && hooks.studyPane({ ...context, mode: props.studyMode, dispatchId: props.dispatchId, close: props.onCloseStudy })}
       {chapters.map((chapter, i) => (
         <ChapterSection
           key={`${chapter.book}.${chapter.chapter}`}

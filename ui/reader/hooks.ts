@@ -21,6 +21,11 @@ export interface ReadingHookContext {
 
 export interface StudyPaneContext extends ReadingHookContext {
   readonly mode: StudyMode;
+  /**
+   * Changes with each dispatch of an address (a history step, an address written for the views),
+   * not when a mode rewrites its own keys in place: the pane is built anew only then.
+   */
+  readonly dispatchId: number;
   /** Closes the pane the way the reader does (back to where it was opened from). */
   readonly close: () => void;
 }

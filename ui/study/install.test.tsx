@@ -7,7 +7,9 @@ import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
 import { makeChapter } from '../foundations/testing/editionFixtures';
 import { ReaderShell, resetReaderDocument } from '../reader';
+import { pushAddress, replaceAddress } from '../foundations/navigation';
 import { installStudy } from './install';
+import { readTrail } from './trail';
 
 const BSB_NT = 'bsb-2026-09-05-m2-v1';
 const editions = { notInstalled: (id: string) => (findEdition(id) ? undefined : dataMessages.notInstalled(id)) };
@@ -72,5 +74,24 @@ describe('the study pane in the reader', () => {
     await until(() => root.querySelector('.selection-popover'));
     expect(root.querySelector('.selection-popover h2')!.textContent).toBe('John 3:16');
     expect(location.pathname + location.search).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+  });
+
+  it('keeps the pane through reader redraws after its mode wrote keys in place, and builds it anew on a history step', async () => {
+    const opening = '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek';
+    await start(opening);
+    await until(() => root.querySelector('dialog[data-study-dialog]'));
+    const dialog = root.querySelector('dialog[data-study-dialog]')!;
+    act(() => replaceAddress(`${opening}&greekView=interlinear`, { redispatch: false }));
+    act(() => root.querySelector<HTMLButtonElement>('button.settings-trigger')!.click());
+    act(() => root.querySelector<HTMLButtonElement>('button[aria-label="Larger Scripture text"]')!.click());
+    await tick();
+    expect(root.querySelector('dialog[data-study-dialog]')).toBe(dialog);
+    expect(readTrail().items).toEqual([opening]);
+
+    act(() => pushAddress('/read/JHN/3?translation=BSB&passage=JHN.3.17&panel=greek'));
+    await tick();
+    const stepped = root.querySelector('dialog[data-study-dialog]')!;
+    expect(stepped).not.toBe(dialog);
+    expect(stepped.querySelector('.study-eyebrow')!.textContent).toBe('John 3:17');
   });
 });

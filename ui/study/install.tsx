@@ -1,5 +1,4 @@
 /** Hands the reader its study pane and selection popover. */
-import { addressOf } from '../foundations/addresses';
 import { registerReaderHooks } from '../reader';
 import { preloadStudyViews, SelectionPopover, StudyPane } from './lazyStudy';
 
@@ -7,10 +6,11 @@ export function installStudy(): void {
   // A document opened on a study fetches the pane alongside the reader's own loads.
   if (new URLSearchParams(location.search).has('panel')) preloadStudyViews().catch(() => undefined);
   registerReaderHooks({
-    // Every address builds the pane anew (back and forward steps included).
+    // Every dispatched address builds the pane anew (back and forward steps included); keys a mode
+    // writes in place do not, so a reader redraw keeps the pane's scroll, focus and trail.
     studyPane: (context) => (
       <StudyPane
-        key={addressOf(location)}
+        key={context.dispatchId}
         passage={context.passage}
         mode={context.mode}
         edition={context.edition}
