@@ -5,3 +5,4 @@ export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type Re
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';
 export { NoteText } from './NoteText';
+export { publisherNoteCategory } from './noteCategories';

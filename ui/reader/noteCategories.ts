@@ -6,6 +6,7 @@
  */
 import table from './noteCategories.json';
 import { noteCategoryLabels } from './messages';
+import { pinnedNoteBodies } from './noteBodies';
 import type { Note } from './chapterRecord';
 
 export interface NoteCategoryEntry {
@@ -40,4 +41,9 @@ export function noteCategory(releaseId: string, note: Note, bodies: PinnedNoteBo
   if (expected === undefined || expected !== note.body) return undefined;
   const category: NoteCategory = { label: displayCategoryLabel(entry.label) };
   return entry.detail === undefined ? category : { ...category, detail: entry.detail };
+}
+
+/** The category Tessera adds to a note of a release, checked against the pinned bodies of this build. */
+export function publisherNoteCategory(releaseId: string, note: Note): NoteCategory | undefined {
+  return noteCategory(releaseId, note, pinnedNoteBodies);
 }

@@ -1,8 +1,10 @@
 /** Hands the reader its study pane and selection popover. */
 import { registerReaderHooks } from '../reader';
+import { installComparisons } from './comparisons/install';
 import { preloadStudyViews, SelectionPopover, StudyPane } from './lazyStudy';
 
 export function installStudy(): void {
+  installComparisons();
   // A document opened on a study fetches the pane alongside the reader's own loads.
   if (new URLSearchParams(location.search).has('panel')) preloadStudyViews().catch(() => undefined);
   registerReaderHooks({

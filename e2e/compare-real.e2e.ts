@@ -1,0 +1,85 @@
+// The comparison modes on the real editions, when the content build had the public sources
+// (build/content/pins.json says so); skipped otherwise. Expected words are short phrases of the
+// public-domain texts themselves; whole verses are read from the served chapter files.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
+
+const TREE = join(ROOT, 'build', 'content', 'tree');
+const PINS = join(ROOT, 'build', 'content', 'pins.json');
+const realTree = existsSync(PINS) && (JSON.parse(readFileSync(PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realTree)('comparing editions on the real text', () => {
+  beforeAll(async () => {
+    const store = await packStore({ ui: interfaceDirectory(), content: TREE, out: join(ROOT, 'build', 'e2e', 'compare-real.store') });
+    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
+  }, 180_000);
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  async function study(path: string): Promise<void> {
+    await page.goto(server.url + path);
+    await page.locator('.compare-study, .study-error').first().waitFor();
+  }
+
+  const edition = (name: string) => page.locator(`article.compare-edition[data-study-edition="${name}"]`);
+  const editionText = (name: string) => edition(name).locator('.compare-text').innerText();
+
+  it('Matthew 6:13: the doxology in RP2018 and TR, not in N1904 or the BSB, with the BSB footnote', async () => {
+    await study('read/MAT/6?translation=BSB&passage=MAT.6.13&panel=compare&comparisonSection=readings');
+    const names = await page.locator('article.compare-edition').evaluateAll((all) => all.map((a) => a.getAttribute('data-study-edition')));
+    expect(names).toHaveLength(5);
+    expect(await editionText('Robinson–Pierpont 2018')).toContain('Ὅτι σοῦ ἐστιν ἡ βασιλεία');
+    expect(await editionText('Textus Receptus — Robinson transcription')).toContain('οτι σου εστιν η βασιλεια');
+    expect(await editionText('Nestle 1904 — historical critical Greek')).not.toContain('βασιλεία');
+    expect(await editionText('Berean Standard Bible')).not.toContain('kingdom');
+    await edition('Berean Standard Bible').locator('details.compare-notes summary').click();
+    expect(await edition('Berean Standard Bible').locator('details.compare-notes').innerText()).toContain(
+      'BYZ and TR include For Yours is the kingdom',
+    );
+    expect(await page.locator('.compare-readings').innerText()).toContain('Not installed in this build: Berean Literal Bible, Majority Standard Bible.');
+  });
+
+  it('John 5:3–4: verse 4 absent from the BSB main text and present in the TR', async () => {
+    await study('read/JHN/5?translation=BSB&passage=JHN.5.3-JHN.5.4&panel=compare&comparisonSection=readings');
+    expect(await edition('Berean Standard Bible').locator('.notice').first().innerText()).toBe('Absent from this edition’s main text: John 5:4.');
+    expect(await editionText('Berean Standard Bible')).not.toContain('John 5:4');
+    expect(await editionText('Textus Receptus — Robinson transcription')).toContain('John 5:4 αγγελος γαρ κατα καιρον');
+    expect(await edition('Nestle 1904 — historical critical Greek').innerText()).toContain(
+      'This source marks part or all of the passage with brackets.',
+    );
+  });
+
+  it('narrows to two editions in place and restores all, keeping one edition at least', async () => {
+    await study('read/MAT/5?translation=BSB&passage=MAT.5.1-MAT.5.48&panel=compare&compareEditions=XYZ');
+    expect(await page.locator('article.compare-edition').count()).toBe(5);
+    await page.locator('details.compare-choose summary').click();
+    for (const name of ['Young’s Literal Translation (1898)', 'Nestle 1904 — historical critical Greek', 'Robinson–Pierpont 2018']) {
+      await page.getByRole('checkbox', { name }).uncheck();
+    }
+    expect(await page.evaluate(() => location.search)).toContain('compareEditions=BSB%2CTR-BOYD');
+    await page.getByRole('checkbox', { name: 'Berean Standard Bible' }).uncheck();
+    expect(await page.getByRole('checkbox', { name: 'Textus Receptus — Robinson transcription' }).isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'Show all editions' }).click();
+    expect(await page.locator('article.compare-edition').count()).toBe(5);
+    expect(await page.evaluate(() => location.search)).not.toContain('compareEditions');
+  });
+});
