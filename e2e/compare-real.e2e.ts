@@ -1,26 +1,19 @@
 // The comparison modes on the real editions, when the content build had the public sources
 // (build/content/pins.json says so); skipped otherwise. Expected words are short phrases of the
 // public-domain texts themselves; whole verses are read from the served chapter files.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
-
-const TREE = join(ROOT, 'build', 'content', 'tree');
-const PINS = join(ROOT, 'build', 'content', 'pins.json');
-const realTree = existsSync(PINS) && (JSON.parse(readFileSync(PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
 
 let browser: Browser;
 let server: Server;
 let context: BrowserContext;
 let page: Page;
 
-describe.skipIf(!realTree)('comparing editions on the real text', () => {
+describe.skipIf(!realText)('comparing editions on the real text', () => {
   beforeAll(async () => {
-    const store = await packStore({ ui: interfaceDirectory(), content: TREE, out: join(ROOT, 'build', 'e2e', 'compare-real.store') });
-    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-  }, 180_000);
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
 
   afterAll(async () => {
     await Promise.all([browser?.close(), server?.stop()]);
