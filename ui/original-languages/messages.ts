@@ -144,3 +144,37 @@ export const greekStudyMessages = {
   analysisSources: 'Analysis sources and coverage',
   sourceNotices: 'Original source notices and attribution',
 } as const;
+
+/** The Hebrew and Latin corpus loaders. */
+export const sourceEditionMessages = {
+  unreadable: 'This edition’s local data could not be loaded.',
+  releaseMismatch: 'Original-language release mismatch.',
+  incompleteInventory: 'Incomplete source edition inventory.',
+  bookNotIncluded: 'This book is not included in the selected edition.',
+  incompleteBook: 'Incomplete source book.',
+  studiesUnreadable: 'The Hebrew study index could not be loaded.',
+  studiesIncomplete: 'Hebrew study inventory is incomplete.',
+  unknownLemmaKey: 'Unknown Hebrew lemma key.',
+  passageLimit: 'Choose up to 180 verses for Hebrew study.',
+  chapterUnavailable: 'This Hebrew source chapter is unavailable.',
+} as const;
+
+/** The contextual-gloss and Hebrew dictionary loaders. */
+export const glossMessages = {
+  unreadable: 'SILHA contextual glosses could not be loaded.',
+  integrity: 'SILHA contextual gloss integrity check failed.',
+  releaseMismatch: 'SILHA contextual gloss release mismatch.',
+  unknownChapter: 'Unknown Hebrew gloss chapter.',
+  manifestMismatch: 'SILHA contextual gloss manifest mismatch.',
+  chapterMismatch: 'SILHA contextual gloss chapter mismatch.',
+  verseMismatch: 'SILHA contextual gloss verse mismatch.',
+  inventoryMismatch: 'SILHA contextual gloss token inventory mismatch.',
+  tokenMismatch: 'SILHA contextual gloss token mismatch.',
+} as const;
+
+export const hebrewDictionaryMessages = {
+  unreadable: 'Hebrew dictionary data could not be loaded.',
+  releaseMismatch: 'Hebrew dictionary release mismatch.',
+  unknownKey: 'Unknown Hebrew dictionary key.',
+  entryMismatch: 'Hebrew dictionary entry mismatch.',
+} as const;
