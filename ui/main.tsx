@@ -9,12 +9,13 @@ import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { LibraryWorkspace } from './library';
-import { installGreekStudy } from './original-languages';
+import { installGreekStudy, installHebrewStudy } from './original-languages';
 import { installStudy } from './study';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
 installGreekStudy();
+installHebrewStudy();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 

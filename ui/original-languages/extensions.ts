@@ -42,3 +42,23 @@ export function greekViewExtensions(): GreekViewExtensions {
 export function resetGreekViewExtensions(): void {
   extensions = {};
 }
+
+/** What other parts of the program add to the Hebrew views. */
+export interface HebrewViewExtensions {
+  /** The library's Hebrew Word Explorer exists: word details link their keys' occurrences to it. */
+  readonly explorer?: boolean;
+}
+
+let hebrewExtensions: HebrewViewExtensions = {};
+
+export function registerHebrewViewExtensions(added: HebrewViewExtensions): void {
+  hebrewExtensions = { ...hebrewExtensions, ...added };
+}
+
+export function hebrewViewExtensions(): HebrewViewExtensions {
+  return hebrewExtensions;
+}
+
+export function resetHebrewViewExtensions(): void {
+  hebrewExtensions = {};
+}

@@ -18,11 +18,11 @@ const ranges = (text: string): Range[] => parseRangeList(text);
 
 describe('loadOriginalLanguageFile and the edition manifests', () => {
   it.each([
-    ['a failed response', (f: Record<string, Json>) => delete f[`${ROOT}WLC/manifest.json`], m.unreadable],
-    ['another release', (f: Record<string, Json>) => (f[`${ROOT}WLC/manifest.json`].releaseId = 'original-languages-2025-01-01-v1'), m.releaseMismatch],
+    ['a failed response', (f: Record<string, Json>): void => void delete f[`${ROOT}WLC/manifest.json`], m.unreadable],
+    ['another release', (f: Record<string, Json>): void => void (f[`${ROOT}WLC/manifest.json`].releaseId = 'original-languages-2025-01-01-v1'), m.releaseMismatch],
     ['a book too few', (f: Record<string, Json>) => f[`${ROOT}WLC/manifest.json`].books.pop(), m.incompleteInventory],
-    ['another verse count', (f: Record<string, Json>) => (f[`${ROOT}WLC/manifest.json`].verseCount = 23213), m.incompleteInventory],
-    ['another edition id', (f: Record<string, Json>) => (f[`${ROOT}WLC/manifest.json`].editionId = 'CVUL'), m.incompleteInventory],
+    ['another verse count', (f: Record<string, Json>): void => void (f[`${ROOT}WLC/manifest.json`].verseCount = 23213), m.incompleteInventory],
+    ['another edition id', (f: Record<string, Json>): void => void (f[`${ROOT}WLC/manifest.json`].editionId = 'CVUL'), m.incompleteInventory],
   ])('refuses %s', async (_, change, message) => {
     await expect(setup(change).corpus.loadSourceEdition('WLC')).rejects.toThrow(message);
   });
@@ -39,9 +39,9 @@ describe('loadOriginalLanguageFile and the edition manifests', () => {
 describe('loadSourceBook', () => {
   it.each([
     ['a book the manifest lacks', 'EXO', () => undefined, m.bookNotIncluded],
-    ['a chapter list that differs', 'PSA', (f: Record<string, Json>) => (f[`${ROOT}WLC/books/PSA.json`].chapters[0].chapter = 4), m.incompleteBook],
+    ['a chapter list that differs', 'PSA', (f: Record<string, Json>): void => void (f[`${ROOT}WLC/books/PSA.json`].chapters[0].chapter = 4), m.incompleteBook],
     ['a verse too few', 'GEN', (f: Record<string, Json>) => f[`${ROOT}WLC/books/GEN.json`].chapters[0].verses.pop(), m.incompleteBook],
-    ['another code', 'GEN', (f: Record<string, Json>) => (f[`${ROOT}WLC/books/GEN.json`].code = 'EXO'), m.incompleteBook],
+    ['another code', 'GEN', (f: Record<string, Json>): void => void (f[`${ROOT}WLC/books/GEN.json`].code = 'EXO'), m.incompleteBook],
   ])('refuses %s', async (_, code, change, message) => {
     await expect(setup(change).corpus.loadSourceBook('WLC', code)).rejects.toThrow(message);
   });
@@ -156,11 +156,11 @@ describe('loadHebrewIndex', () => {
 
   it.each([
     ['is missing', () => undefined, m.studiesUnreadable],
-    ['has another release', (f: Record<string, Json>) => (f[STUDIES_PATH] = { ...studiesIndex(), releaseId: 'hebrew-studies-2026-01-01-v1' }), m.studiesIncomplete],
-    ['has another schema', (f: Record<string, Json>) => (f[STUDIES_PATH] = { ...studiesIndex(), schemaVersion: 1 }), m.studiesIncomplete],
-    ['lacks an article', (f: Record<string, Json>) => (f[STUDIES_PATH] = studiesIndex([STUDIES[0]])), m.studiesIncomplete],
-    ['has an article without keys', (f: Record<string, Json>) => (f[STUDIES_PATH] = studiesIndex([STUDIES[0], { ...STUDIES[1], keys: [] }])), m.studiesIncomplete],
-    ['has an article without a slug', (f: Record<string, Json>) => (f[STUDIES_PATH] = studiesIndex([STUDIES[0], { ...STUDIES[1], slug: '' }])), m.studiesIncomplete],
+    ['has another release', (f: Record<string, Json>): void => void (f[STUDIES_PATH] = { ...studiesIndex(), releaseId: 'hebrew-studies-2026-01-01-v1' }), m.studiesIncomplete],
+    ['has another schema', (f: Record<string, Json>): void => void (f[STUDIES_PATH] = { ...studiesIndex(), schemaVersion: 1 }), m.studiesIncomplete],
+    ['lacks an article', (f: Record<string, Json>): void => void (f[STUDIES_PATH] = studiesIndex([STUDIES[0]])), m.studiesIncomplete],
+    ['has an article without keys', (f: Record<string, Json>): void => void (f[STUDIES_PATH] = studiesIndex([STUDIES[0], { ...STUDIES[1], keys: [] }])), m.studiesIncomplete],
+    ['has an article without a slug', (f: Record<string, Json>): void => void (f[STUDIES_PATH] = studiesIndex([STUDIES[0], { ...STUDIES[1], slug: '' }])), m.studiesIncomplete],
   ])('fails when an installed studies index %s, and clears the shared result', async (_, change, message) => {
     const { corpus, fetch } = setup(change, 2);
     await expect(corpus.loadHebrewIndex()).rejects.toThrow(message);

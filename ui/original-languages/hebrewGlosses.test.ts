@@ -60,17 +60,17 @@ describe('loadGlossChapter', () => {
 
   it.each([
     ['a manifest other than the pinned one', (t: Record<string, string>) => edit(t, 'manifest.json', (f) => (f.source = 'x')), g.integrity],
-    ['a missing chapter file', (t: Record<string, string>) => delete t['GEN/1.json'], g.unreadable],
+    ['a missing chapter file', (t: Record<string, string>): void => void delete t['GEN/1.json'], g.unreadable],
   ])('fails on %s', async (_, change, message) => {
     const { glosses } = await glossSetup(change);
     await expect(glosses.loadGlossChapter('GEN', 1)).rejects.toThrow(message);
   });
 
   it.each([
-    ['another schema', (f: Json) => (f.schemaVersion = 2), g.manifestMismatch],
-    ['another field', (f: Json) => (f.field = 'english'), g.manifestMismatch],
-    ['another base release', (f: Json) => (f.baseRelease = 'original-languages-2025-01-01-v1'), g.releaseMismatch],
-    ['a chapter path elsewhere', (f: Json) => (f.chapters['GEN.1'].path = 'GEN/../GEN/1.json'), g.unknownChapter],
+    ['another schema', (f: Json): void => void (f.schemaVersion = 2), g.manifestMismatch],
+    ['another field', (f: Json): void => void (f.field = 'english'), g.manifestMismatch],
+    ['another base release', (f: Json): void => void (f.baseRelease = 'original-languages-2025-01-01-v1'), g.releaseMismatch],
+    ['a chapter path elsewhere', (f: Json): void => void (f.chapters['GEN.1'].path = 'GEN/../GEN/1.json'), g.unknownChapter],
   ])('refuses a correctly sealed manifest with %s', async (_, change, message) => {
     const texts = glossTexts();
     edit(texts, 'manifest.json', change);
@@ -107,17 +107,17 @@ describe('matchGlosses', () => {
   });
 
   it.each([
-    ['no entry for the verse', (f: Json) => (f.verses = f.verses.slice(1)), g.verseMismatch],
-    ['two entries for the verse', (f: Json) => f.verses.push(f.verses[0]), g.verseMismatch],
-    ['a token too few', (f: Json) => f.verses[0].tokens.pop(), g.inventoryMismatch],
-    ['a repeated id', (f: Json) => (f.verses[0].tokens[1].id = f.verses[0].tokens[0].id), g.inventoryMismatch],
-    ['an unmatched entry that has tokens', (f: Json) => (f.verses[0].status = 'unmatched'), g.inventoryMismatch],
-    ['another surface', (f: Json) => (f.verses[0].tokens[2].surface = 'אלהים'), g.tokenMismatch],
-    ['another language', (f: Json) => (f.verses[0].tokens[2].language = 'Aramaic'), g.tokenMismatch],
-    ['tokens in another order', (f: Json) => f.verses[0].tokens.reverse(), g.tokenMismatch],
-    ['parts that do not make the surface', (f: Json) => f.verses[0].tokens[0].parts.pop(), g.tokenMismatch],
-    ['no parts', (f: Json) => (f.verses[0].tokens[2].parts = []), g.tokenMismatch],
-    ['a gloss that is not text', (f: Json) => (f.verses[0].tokens[2].parts[0].gloss = null), g.tokenMismatch],
+    ['no entry for the verse', (f: Json): void => void (f.verses = f.verses.slice(1)), g.verseMismatch],
+    ['two entries for the verse', (f: Json): void => void f.verses.push(f.verses[0]), g.verseMismatch],
+    ['a token too few', (f: Json): void => void f.verses[0].tokens.pop(), g.inventoryMismatch],
+    ['a repeated id', (f: Json): void => void (f.verses[0].tokens[1].id = f.verses[0].tokens[0].id), g.inventoryMismatch],
+    ['an unmatched entry that has tokens', (f: Json): void => void (f.verses[0].status = 'unmatched'), g.inventoryMismatch],
+    ['another surface', (f: Json): void => void (f.verses[0].tokens[2].surface = 'אלהים'), g.tokenMismatch],
+    ['another language', (f: Json): void => void (f.verses[0].tokens[2].language = 'Aramaic'), g.tokenMismatch],
+    ['tokens in another order', (f: Json): void => void f.verses[0].tokens.reverse(), g.tokenMismatch],
+    ['parts that do not make the surface', (f: Json): void => void f.verses[0].tokens[0].parts.pop(), g.tokenMismatch],
+    ['no parts', (f: Json): void => void (f.verses[0].tokens[2].parts = []), g.tokenMismatch],
+    ['a gloss that is not text', (f: Json): void => void (f.verses[0].tokens[2].parts[0].gloss = null), g.tokenMismatch],
   ])('refuses %s', async (_, change, message) => {
     const [first] = await genesis();
     const file = await chapter();
@@ -180,11 +180,11 @@ describe('lookupHebrewDictionary', () => {
 
   it.each([
     ['an unknown key', 'G3056', () => undefined, d.unknownKey],
-    ['a missing index', 'H430', (f: Record<string, Json>) => delete f[`${LEXICON_ROOT}index.json`], d.unreadable],
-    ['an index of another release', 'H430', (f: Record<string, Json>) => (f[`${LEXICON_ROOT}index.json`].releaseId = 'x'), d.releaseMismatch],
-    ['an entry under another id', 'H430', (f: Record<string, Json>) => (f[`${LEXICON_ROOT}bdb/a.ac.ab.json`].id = 'a.ac.ac'), d.entryMismatch],
-    ['a row naming a path', 'H430', (f: Record<string, Json>) => (f[`${LEXICON_ROOT}index.json`].entries[1].bdb = '../x'), d.entryMismatch],
-    ['a missing entry file', 'H430', (f: Record<string, Json>) => delete f[`${LEXICON_ROOT}strongs/H430.json`], d.unreadable],
+    ['a missing index', 'H430', (f: Record<string, Json>): void => void delete f[`${LEXICON_ROOT}index.json`], d.unreadable],
+    ['an index of another release', 'H430', (f: Record<string, Json>): void => void (f[`${LEXICON_ROOT}index.json`].releaseId = 'x'), d.releaseMismatch],
+    ['an entry under another id', 'H430', (f: Record<string, Json>): void => void (f[`${LEXICON_ROOT}bdb/a.ac.ab.json`].id = 'a.ac.ac'), d.entryMismatch],
+    ['a row naming a path', 'H430', (f: Record<string, Json>): void => void (f[`${LEXICON_ROOT}index.json`].entries[1].bdb = '../x'), d.entryMismatch],
+    ['a missing entry file', 'H430', (f: Record<string, Json>): void => void delete f[`${LEXICON_ROOT}strongs/H430.json`], d.unreadable],
   ])('fails on %s', async (_, key, change, message) => {
     await expect(setup(change).dictionary.lookupHebrewDictionary(key)).rejects.toThrow(message);
   });
