@@ -30,6 +30,11 @@ async function flush(): Promise<void> {
   for (let i = 0; i < 12; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
+/** Digests are computed by the platform's crypto, which can take longer than a few turns under load. */
+async function until(condition: () => boolean): Promise<void> {
+  for (let i = 0; i < 200 && !condition(); i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 10)));
+}
+
 interface Fixture {
   sources: HebrewSources;
   corpusFetch: ReturnType<typeof fixtureFetch>;
@@ -144,6 +149,7 @@ describe('the Hebrew study of an English passage', () => {
 describe('choosing a word', () => {
   it('opens the word details from the address, with parts, lemma field, morphology, gloss and dictionary', async () => {
     await show({ query: '&hebrewToken=01Nvk', docked: true });
+    await until(() => root.querySelector('.hebrew-gloss-inline')?.textContent !== g.loading);
     expect(word('01Nvk').getAttribute('aria-pressed')).toBe('true');
     const panel = details()!;
     expect(panel.closest('.hebrew-detail-side')).not.toBeNull();
@@ -209,6 +215,7 @@ describe('choosing a word', () => {
 describe('the word-analysis display', () => {
   it('shows gloss, keys and tag under each word, and the note for a verse without a verified gloss match', async () => {
     await show({ query: '&hebrewView=analysis' });
+    await until(() => word('01xeN').querySelector('.hebrew-inline-gloss')!.textContent !== g.loading);
     expect(button(m.wordAnalysis).getAttribute('aria-pressed')).toBe('true');
     expect(word('01xeN').textContent).toBe('בְּרֵאשִׁ֖יתin · beginningH7225HR/Ncfsa');
     expect(word('01XXa').querySelector('.hebrew-inline-gloss')!.textContent).toBe(g.blank);
@@ -223,13 +230,14 @@ describe('the word-analysis display', () => {
   it('keeps the text and analysis when the glosses fail, and retries on request', async () => {
     const given = await fixture({ glosses: (t) => (t['GEN/1.json'] = t['GEN/1.json']!.replace('he.created', 'he.creates')) });
     await show({ query: '&hebrewView=analysis', fixture: given });
+    await until(() => root.querySelector('.hebrew-gloss-error') !== null);
     const alert = root.querySelector('.hebrew-gloss-error')!;
     expect(alert.textContent).toContain(glossMessages.integrity + g.errorSuffix);
     expect(word('01xeN').textContent).toContain('H7225');
     given.glossFiles['GEN/1.json'] = given.sealedGlosses['GEN/1.json']!;
     act(() => button(g.retry).click());
-    await flush();
-    expect(root.querySelector('.hebrew-gloss-error')).toBeNull();
+    await until(() => root.querySelector('.hebrew-gloss-error') === null);
+    await until(() => word('01xeN').querySelector('.hebrew-inline-gloss')!.textContent !== g.loading);
     expect(word('01xeN').querySelector('.hebrew-inline-gloss')!.textContent).toBe('in · beginning');
   });
 
