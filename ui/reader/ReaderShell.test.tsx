@@ -314,14 +314,14 @@ describe('selecting in place', () => {
 });
 
 describe('closing the study pane', () => {
-  it('drops the pane’s keys and keeps the passage when it was opened elsewhere', () => {
+  it('drops the pane’s keys, keeps the passage and the Greek display when it was opened elsewhere', () => {
     history.replaceState(
       null,
       '',
-      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek&token=t4&greekView=text&greekRows=gloss&unit=u1&hebrewToken=h2',
+      '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek&token=t4&greekView=interlinear&greekRows=lemma&unit=u1&hebrewToken=h2&lectionarySeries=rcl',
     );
     closeStudyPane('greek');
-    expect(opened).toEqual(['/read/JHN/3?translation=BSB&passage=JHN.3.16']);
+    expect(opened).toEqual(['/read/JHN/3?translation=BSB&passage=JHN.3.16&greekView=interlinear&greekRows=lemma']);
     expect(sessionStorage.getItem('tsnt-study-return')).toBe('open-greek');
   });
 

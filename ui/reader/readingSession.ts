@@ -174,8 +174,6 @@ const PANE_KEYS = [
   'lectionaryObservance',
   'hebrewToken',
   'token',
-  'greekView',
-  'greekRows',
   'unit',
 ];
 
