@@ -397,6 +397,25 @@ describe('Scripture search view', () => {
     expect(opened).toEqual([]);
   });
 
+  it('shows the query of the results in the box after Back and Forward', async () => {
+    await start('/search?q=zebra&translation=BSB');
+    submitSearch('noah');
+    await settle();
+    const box = () => ($('.search-box input') as HTMLInputElement).value;
+    for (const [step, query, status] of [
+      [() => history.back(), 'zebra', '0 results for “zebra”'],
+      [() => history.forward(), 'noah', '1 results for “noah”'],
+    ] as const) {
+      await act(async () => {
+        step();
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      });
+      await settle();
+      expect($('.search-status').textContent).toBe(status);
+      expect(box()).toBe(query);
+    }
+  });
+
   it('shows the Greek editions’ message as the request error', async () => {
     await start('/search?q=grace&translation=N1904');
     expect($('.request-error p').textContent).toBe(dataMessages.englishSearchOnly);

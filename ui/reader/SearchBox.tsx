@@ -1,6 +1,6 @@
 /** The unified search box: a passage opens in the reader, anything else searches Scripture. */
 import type { ComponentChildren } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { CodedError } from '../foundations/errors';
 import { parseRangeList, type Range } from '../foundations/references';
 import { readerMessages as m } from './messages';
@@ -34,6 +34,8 @@ export interface SearchBoxProps {
 
 export function SearchBox({ initialText = '', onSubmit, suggestions }: SearchBoxProps) {
   const [text, setText] = useState(initialText);
+  // A history step to another search shows that search's query above its results.
+  useEffect(() => setText(initialText), [initialText]);
   return (
     <div class="search-box">
       <form
