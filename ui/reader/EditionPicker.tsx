@@ -19,10 +19,18 @@ export interface EditionPickerProps {
 export function EditionPicker({ editions, value, showGreek, onChoose }: EditionPickerProps) {
   const english = editions.filter((edition) => edition.language === 'en');
   const greek = editions.filter((edition) => edition.language === 'grc');
+  // With the Greek group hidden, a Greek current edition is still named (not offered) so that the
+  // closed picker does not show the first English entry as chosen.
+  const unoffered = showGreek ? undefined : greek.find((edition) => edition.editionId === value);
   return (
     <label class="edition-picker">
       <span class="toolbar-label">{m.edition}</span>
       <select value={value} onChange={(event) => onChoose((event.currentTarget as HTMLSelectElement).value)}>
+        {unoffered && (
+          <option value={unoffered.editionId} disabled hidden>
+            {unoffered.name}
+          </option>
+        )}
         <optgroup label={m.groupEnglish}>
           <option value="LXX2012">{m.lxx2012Option}</option>
           {english.map((edition) => (

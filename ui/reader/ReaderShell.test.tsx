@@ -420,6 +420,10 @@ describe('Scripture search view', () => {
     await start('/search?q=grace&translation=N1904');
     expect($('.request-error p').textContent).toBe(dataMessages.englishSearchOnly);
     expect(all('.edition-picker optgroup').map((g) => g.getAttribute('label'))).not.toContain('Greek');
+    // The picker still names the current edition rather than the first English one.
+    const picker = $('.edition-picker select') as HTMLSelectElement;
+    expect(picker.value).toBe('N1904');
+    expect(picker.selectedOptions[0]!.textContent).toBe(findEdition('N1904')!.name);
   });
 });
 
