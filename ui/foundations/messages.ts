@@ -34,6 +34,8 @@ export const shellMessages = {
   websiteNotOpened: 'The website could not be opened. Please try again when your browser is available.',
   preferencesNotSaved: 'Reading preferences could not be saved on this device.',
   viewNotInBuild: 'This view is not part of this build yet.',
+  viewNotLoaded: 'This view could not be loaded.',
+  tryAgain: 'Try again',
 } as const;
 
 /** The publisher's imprint block, shared by every frame that shows it. */

@@ -172,9 +172,16 @@ describe('lazy views', () => {
     expect(load).toHaveBeenCalledTimes(1);
   });
 
-  it('leaves the placeholder when the module cannot be loaded', async () => {
-    const View = lazyView<object>(() => Promise.reject(new Error('offline')));
+  it('says so when the module cannot be loaded, and loads it again on request', async () => {
+    const load = vi
+      .fn<() => Promise<() => preact.JSX.Element>>()
+      .mockRejectedValueOnce(new Error('offline'))
+      .mockResolvedValueOnce(() => <p>arrived</p>);
+    const View = lazyView<object>(load);
     act(() => render(<View />, root));
-    await vi.waitFor(() => expect(root.textContent).toBe('This view is not part of this build yet.'));
+    await vi.waitFor(() => expect(root.querySelector('[role="alert"] p')?.textContent).toBe('This view could not be loaded.'));
+    act(() => root.querySelector('button')!.click());
+    await vi.waitFor(() => expect(root.textContent).toBe('arrived'));
+    expect(load).toHaveBeenCalledTimes(2);
   });
 });

@@ -73,10 +73,22 @@ export function PlaceholderReaderShell({ route, content }: ReaderShellProps): JS
   );
 }
 
+/** A view's code that failed to arrive: said plainly, with a way to ask again. */
+function LoadFailed({ onRetry }: { onRetry: () => void }): JSX.Element {
+  return (
+    <section class="view-placeholder" role="alert">
+      <p>{shellMessages.viewNotLoaded}</p>
+      <button type="button" onClick={onRetry}>
+        {shellMessages.tryAgain}
+      </button>
+    </section>
+  );
+}
+
 /**
  * A view whose module is loaded on first use, so that the document's initial script carries only
  * what most navigations need. Nothing is drawn until the module arrives; a module that fails to
- * load leaves the placeholder.
+ * load says so and can be asked for again.
  */
 export function lazyView<P extends object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
   let loaded: ComponentType<P> | undefined;
@@ -84,6 +96,7 @@ export function lazyView<P extends object>(load: () => Promise<ComponentType<P>>
   let pending: Promise<void> | undefined;
   return function LazyView(props: P): JSX.Element | null {
     const [, setVersion] = useState(0);
+    const [attempt, setAttempt] = useState(0);
     useEffect(() => {
       if (loaded || failed) return;
       let live = true;
@@ -99,12 +112,17 @@ export function lazyView<P extends object>(load: () => Promise<ComponentType<P>>
       return () => {
         live = false;
       };
-    }, []);
+    }, [attempt]);
     if (loaded) {
       const View = loaded;
       return <View {...props} />;
     }
-    return failed ? <Placeholder /> : null;
+    const retry = () => {
+      failed = false;
+      pending = undefined;
+      setAttempt((n) => n + 1);
+    };
+    return failed ? <LoadFailed onRetry={retry} /> : null;
   };
 }
 
