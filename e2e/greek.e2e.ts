@@ -56,6 +56,8 @@ describe('the Greek study of a New Testament passage', () => {
   it('switches to an interlinear with lemma and grammar rows, opens a word with its lexicon entries, and keeps all after a reload', async () => {
     await openStudy();
     expect(await page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Greek text');
+    // The label names the edition the pane shows once its content is drawn, before any scroll.
+    await page.waitForFunction(() => document.querySelector('.study-current-edition')?.textContent === 'Nestle 1904');
     await page.getByRole('button', { name: 'Interlinear' }).click();
     await page.getByText('Display options & analysis information').click();
     await page.getByLabel('Lemma (standard form)').check();

@@ -402,14 +402,15 @@ describe('study pane content', () => {
 });
 
 describe('verse sync choice', () => {
-  it('is read from and written to its key, with the current edition beside it', () => {
+  it('is read from and written to its key; the current-edition label names only editions the pane shows', () => {
     localStorage.setItem(localKeys.syncVerses, 'false');
     const dialog = show();
     const box = dialog.querySelector<HTMLInputElement>('.study-sync input[type="checkbox"]')!;
     expect(box.checked).toBe(false);
     act(() => box.click());
     expect(localStorage.getItem(localKeys.syncVerses)).toBe('true');
-    expect(dialog.querySelector('.study-current-edition')!.getAttribute('aria-label')).toBe('Current edition: Berean Standard Bible');
+    // The reader's edition is not named above content that shows none.
+    expect(dialog.querySelector('.study-current-edition')).toBeNull();
   });
 
   it.each<[string, ShowOptions, number]>([

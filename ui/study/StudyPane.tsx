@@ -8,7 +8,6 @@ import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useSta
 import { addressOf, withKey, withoutKeys, type StudyMode } from '../foundations/addresses';
 import { currentAddress, openAddress } from '../foundations/navigation';
 import { formatRanges, type Range } from '../foundations/references';
-import { findEdition } from '../foundations/releases';
 import { localKeys, readPreference, writeLocal } from '../foundations/storage';
 import { studyMessages as m } from './messages';
 import { studyModeDefinition, type SourceContext, type StudyModeStatus } from './modes';
@@ -287,7 +286,6 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
   const params = useMemo(() => new URLSearchParams(address.includes('?') ? address.slice(address.indexOf('?')) : ''), [address]);
   const Content = definition?.Content;
   const tabs = loading || status.noteOnly ? [] : offeredTabs(passage, source);
-  const readerEdition = findEdition(props.edition)?.name ?? props.edition;
 
   return (
     <dialog
@@ -312,7 +310,7 @@ export function StudyPane(props: StudyPaneProps): JSX.Element {
         tabs={tabs}
         sync={
           syncOffered
-            ? { checked: syncOn && !compactReadings, disabled: compactReadings, editionNames: editionNames || readerEdition }
+            ? { checked: syncOn && !compactReadings, disabled: compactReadings, editionNames }
             : undefined
         }
         syncMessage={syncMessage}

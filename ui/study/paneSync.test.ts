@@ -236,4 +236,20 @@ describe('visible editions of the pane', () => {
     expect(names.at(-1)).toBe("Young's Literal Translation");
     stopWatching();
   });
+
+  it('measures again when the content arrives, without a scroll', async () => {
+    place(pane, () => 0, 900);
+    const names: string[] = [];
+    const stopWatching = watchVisibleEditions(pane, () => header, (value) => names.push(value));
+    frame();
+    expect(names).toEqual(['']);
+    const greek = document.createElement('div');
+    greek.setAttribute('data-study-edition', 'Nestle 1904');
+    place(greek, () => 70, 400);
+    pane.prepend(greek);
+    await Promise.resolve();
+    frame();
+    expect(names.at(-1)).toBe('Nestle 1904');
+    stopWatching();
+  });
 });

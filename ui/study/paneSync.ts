@@ -217,7 +217,7 @@ export function startPaneSync(options: PaneSyncOptions): () => void {
   };
 }
 
-/** Reports the edition names at the top of the pane on every scroll or resize, once per frame. */
+/** Reports the edition names at the top of the pane on every scroll, resize or change of its content, once per frame. */
 export function watchVisibleEditions(
   pane: HTMLElement,
   header: () => Element | null,
@@ -244,9 +244,13 @@ export function watchVisibleEditions(
   };
   pane.addEventListener('scroll', schedule, { passive: true });
   win.addEventListener('resize', schedule);
+  // A mode's content arrives after the pane opens: measure again when it is drawn or redrawn.
+  const content = typeof MutationObserver === 'undefined' ? undefined : new MutationObserver(schedule);
+  content?.observe(pane, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-study-edition'] });
   schedule();
   return () => {
     if (frame !== undefined) win.cancelAnimationFrame(frame);
+    content?.disconnect();
     pane.removeEventListener('scroll', schedule);
     win.removeEventListener('resize', schedule);
   };
