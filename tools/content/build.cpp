@@ -3,6 +3,7 @@
 #include "analysis/greek_releases.hpp"
 #include "bsb_import.hpp"
 #include "canon.hpp"
+#include "connections/connections_index.hpp"
 #include "editions.hpp"
 #include "file_util.hpp"
 #include "n1904_import.hpp"
@@ -137,6 +138,29 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
       pin.from_fixtures = g.from_fixtures;
       pin.inventory = g.inventory;
       pin.descriptor_json = g.descriptor_json;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
+  {
+    // The connection indexes anchor their records in the BSB and MSB chapter releases just built.
+    ConnectionReleasesOptions connections;
+    connections.sources_dir = options.sources;
+    connections.tree_dir = options.tree;
+    connections.fixtures = fixtures;
+    if (options.books) connections.books = *options.books;
+    for (const auto& r : pins.releases) connections.installed_releases.push_back(r.release_id);
+    const ConnectionReleasesReport report = build_connection_releases(connections);
+    for (const auto& line : report.lines) log << "  " << line << "\n";
+    for (const auto& c : report.pins) {
+      PinnedRelease pin;
+      pin.release_id = c.release_id;
+      pin.family = "connections";
+      pin.kind = "connection-index";
+      pin.from_fixtures = fixtures;
+      pin.inventory = c.inventory;
+      pin.descriptor_json = c.descriptor_json;
       pin.generic = true;
       pins.releases.push_back(std::move(pin));
     }

@@ -37,6 +37,7 @@ struct Run {
   std::vector<std::string> marks;
   std::string original_text; // written only when it differs from text
   bool layout_separator = false;
+  std::string ref_target;    // a \ref's target as the source writes it ("JHN 1:1-5"); not written
 
   // The verse number as the source prints it, opening the verse's text in a block.
   static Run verse_label(std::string label, std::string segment) {

@@ -5,6 +5,7 @@ add_library(tessera_scripture STATIC
   build.cpp
   chapter_validator.cpp
   chapter_writer.cpp
+  connections/connections_index.cpp
   coverage.cpp
   editions.cpp
   import_context.cpp
@@ -28,6 +29,7 @@ endif()
 
 add_executable(tessera_scripture_tests
   test/chapter_validator_test.cpp
+  test/connections_index_test.cpp
   test/scripture_build_test.cpp
   test/scripture_import_test.cpp
   test/test_util.cpp

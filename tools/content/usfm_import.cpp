@@ -233,7 +233,7 @@ class UsfmReader {
     const bool heading = in_heading();
     const std::string segment = heading || segment_ < 0 ? "" : current_segment().id;
     auto& runs = current_block().runs;
-    if (runs.empty() || runs.back().kind != Run::Kind::text || runs.back().layout_separator ||
+    if (separate_run_ || runs.empty() || runs.back().kind != Run::Kind::text || runs.back().layout_separator ||
         runs.back().marks != marks_ || runs.back().segment != segment) {
       Run run;
       run.kind = Run::Kind::text;
@@ -316,7 +316,10 @@ class UsfmReader {
         std::string shown, target;
         split_ref(text.substr(i, close - i), shown, target);
         marks_.push_back("ref");
+        separate_run_ = true;  // each reference keeps its own run, and so its own target
         add_text(shown);
+        separate_run_ = false;
+        if (!shown.empty()) current_block().runs.back().ref_target = target;
         marks_.pop_back();
         i = close + 5;
       } else if (m.name == "wj" || m.name == "add") {
@@ -449,6 +452,7 @@ class UsfmReader {
   std::vector<std::string> marks_;
   TextAccumulator text_;
   bool raw_pending_newline_ = false;
+  bool separate_run_ = false;
 };
 
 }  // namespace
