@@ -287,6 +287,10 @@ void RealBuild::inventories_and_pins() {
   EXPECT_EQ(inventory["n1904-2026-09-05-m2-v1"]["alternatives"], 2);  // the appended shorter ending of Mark
   EXPECT_EQ(inventory["rp2018-2026-09-05-m2-v1"]["segments"], 7953);
   EXPECT_EQ(inventory["rp2018-2026-09-05-m2-v1"]["alternatives"], 15);
+  // The cross-Testament connection indexes: 412 New and 286 Old Testament footnote references.
+  EXPECT_EQ(inventory["bsb-testament-connections-2026-10-07-v1"]["connections"], 698);
+  EXPECT_EQ(inventory["bsb-testament-connections-2026-10-07-v1"]["unresolvedReferences"], 7);
+  EXPECT_EQ(inventory["publisher-heading-connections-2026-10-07-v2"]["connections"], 550);
 
   std::map<std::string, bool> installed;
   for (const auto& e : pins_->editions) installed[e.edition_id] = e.installed;
