@@ -10,12 +10,13 @@ import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { LibraryWorkspace } from './library';
 import { installGreekStudy, installHebrewStudy } from './original-languages';
-import { installStudy } from './study';
+import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
 installGreekStudy();
 installHebrewStudy();
+installConnections();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 
@@ -30,10 +31,10 @@ boot({
   },
   views: {
     readerShell: ReaderShell,
-    routeViews: { sources: SourcesPage, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
+    routeViews: { sources: SourcesPage, connections: ConnectionCatalogRoute, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,
-    // routeViews: { sources: SourcesPage, connections: …, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
+    // routeViews: { sources: SourcesPage, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
     // studyArticleProvider: StudyArticleProvider,
   },
 });

@@ -11,3 +11,4 @@ export {
   type StudyModeStatus,
 } from './modes';
 export { startPaneSync, watchVisibleEditions, type PaneSyncOptions } from './paneSync';
+export { ConnectionCatalogRoute, installConnections } from './connections/install';

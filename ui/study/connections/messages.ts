@@ -104,6 +104,7 @@ export const catalogMessages = {
   status: (count: string, page: string, pages: string) => `${count} matching passage pairs · page ${page} of ${pages}`,
   reviewed: (kind: ConnectionKind) => `Reviewed ${KIND_NAMES[kind]}`,
   unreviewed: 'Publisher reference · classification unreviewed',
+  standsAt: (heading: boolean, source: string, edition: string) => `Publisher ${heading ? 'heading' : 'note'} at ${source} · ${edition}`,
   openNt: 'Open from NT →',
   openOt: 'Open from OT →',
   originals: (count: string) => `Original publisher citations (${count})`,

@@ -1,0 +1,135 @@
+// NT/OT connections on the real BSB footnotes and headings, when the content build had the public
+// sources (build/content/pins.json says so); skipped otherwise.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
+  beforeAll(async () => {
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  const entries = () => page.locator('.connection-choice').allTextContents();
+
+  it('the reader section of Matthew 1:23 lists its link to Isaiah 7:14 and shows both passages', async () => {
+    await page.goto(`${server.url}read/MAT/1?translation=BSB&passage=MAT.1.23`);
+    const section = page.locator('.connections-section');
+    await section.locator('> summary').click();
+    expect(await section.locator('> summary').textContent()).toMatch(/^NT\/OT connections \d+$/);
+    expect(await entries()).toContain('Isaiah 7:14 ↔ Matthew 1:23 · Publisher reference');
+    // The reciprocal notes (Isaiah 7:14 citing Matthew, Matthew 1:23 citing Isaiah) are one pair.
+    const pair = section.locator('.connections-list > li').filter({ hasText: 'Isaiah 7:14 ↔ Matthew 1:23' });
+    await pair.locator('summary').click();
+    expect(await pair.locator('summary').textContent()).toBe('Publisher citations');
+    expect(await pair.locator('.connection-citations li small').allTextContents()).toEqual(
+      expect.arrayContaining(['BSB · bsb-2026-09-05-m2-v1 · MAT.1.note.5', 'BSB · bsb-ot-2026-10-07-v1 · ISA.7.14.note.2']),
+    );
+    await pair.locator('.connection-choice').click();
+    await section.locator('.connection-side').nth(1).waitFor();
+    expect(await section.locator('.connection-side h4').allTextContents()).toEqual([
+      'Old Testament · Isaiah 7:14',
+      'New Testament · Matthew 1:23',
+    ]);
+    // The Greek side of the Old Testament says that the Septuagint is not here; Nestle 1904 is.
+    const cards = section.locator('.paired-greek-card');
+    await cards.nth(1).waitFor();
+    expect(await cards.locator('h4').allTextContents()).toEqual(['NT · Nestle 1904', 'Septuagint · Rahlfs 1935']);
+    expect(await cards.nth(1).locator('[role="alert"]').textContent()).toContain(
+      'Greek data could not be loaded for this side. This is not textual absence.',
+    );
+    expect(await cards.nth(0).locator('.paired-word').count()).toBeGreaterThan(5);
+  });
+
+  it('the pane opened on Matthew 1:23 selects the Isaiah connection named in the address', async () => {
+    await page.goto(`${server.url}read/MAT/1?translation=BSB&passage=MAT.1.23&panel=connections`);
+    const panel = page.getByRole('region', { name: 'Related NT/OT passages' });
+    await panel.locator('.connections-chooser > summary').waitFor();
+    const id = await panel.evaluate(() => new URLSearchParams(location.search).get('connection'));
+    expect(id).toBeNull();
+    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of \d+: Matthew 1:23 ↔ Isaiah (7:14|8:10)$/);
+    // In the pane the Old Testament side comes first for a New Testament passage.
+    await panel.locator('.connection-side').nth(1).waitFor();
+    expect(await panel.locator('.connection-side h4').first().textContent()).toMatch(/^Old Testament · Isaiah/);
+
+    await panel.locator('.connections-chooser > summary').click();
+    await panel.locator('.connection-choice', { hasText: 'Isaiah 7:14 ↔ Matthew 1:23' }).click();
+    const chosen = await page.evaluate(() => new URLSearchParams(location.search).get('connection'));
+    expect(chosen).toMatch(/^[0-9a-f]{24}$/);
+    await page.reload();
+    await panel.locator('.connections-chooser > summary').waitFor();
+    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/Matthew 1:23 ↔ Isaiah 7:14$/);
+    expect(await panel.locator('.connection-choice[aria-pressed="true"]').textContent()).toBe(
+      'Isaiah 7:14 ↔ Matthew 1:23 · Publisher reference',
+    );
+  });
+
+  it('an unknown connection in the address shows the notice and selects the first overlapping one', async () => {
+    await page.goto(`${server.url}read/MAT/1?translation=BSB&passage=MAT.1.23&panel=connections&connection=ffffffffffffffffffffffff`);
+    const panel = page.getByRole('region', { name: 'Related NT/OT passages' });
+    await panel.getByText('That connection is unavailable; showing another indexed connection when available.').waitFor();
+    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of /);
+  });
+
+  it('/connections?nt=HEB lists Hebrews’ Old Testament links and pages back and forward', async () => {
+    await page.goto(`${server.url}connections?nt=HEB`);
+    const status = page.locator('.catalog-status');
+    await status.waitFor();
+    const [, count, pages] = /^(\d+) matching passage pairs · page 1 of (\d+)$/.exec((await status.textContent())!) ?? [];
+    expect(Number(count)).toBeGreaterThan(20);
+    expect(Number(pages)).toBe(Math.ceil(Number(count) / 20));
+    const headings = () => page.locator('.catalog-entry h2').allTextContents();
+    const first = await headings();
+    expect(first).toHaveLength(20);
+    for (const heading of first) expect(heading).toMatch(/^Hebrews \d+:\d+(–\d+(:\d+)?)? ↔ /);
+    expect(await page.locator('select').first().inputValue()).toBe('HEB');
+
+    await page.getByRole('button', { name: 'Next connections' }).click();
+    await page.waitForURL(/page=2/);
+    expect(new URL(page.url()).search).toBe('?nt=HEB&page=2');
+    const second = await headings();
+    expect(second[0]).not.toBe(first[0]);
+    expect(await status.textContent()).toContain('page 2 of');
+
+    await page.goBack();
+    await page.waitForURL((url) => !url.search.includes('page='));
+    expect(await headings()).toEqual(first);
+    await page.goForward();
+    await page.waitForURL(/page=2/);
+    expect(await headings()).toEqual(second);
+
+    // A page past the end shows the last page.
+    await page.goto(`${server.url}connections?nt=HEB&page=999`);
+    await status.waitFor();
+    expect(await status.textContent()).toBe(`${count} matching passage pairs · page ${pages} of ${pages}`);
+    expect(await page.getByRole('button', { name: 'Next connections' }).isDisabled()).toBe(true);
+  });
+
+  it('opens a catalog pair from its New Testament side in the pane', async () => {
+    await page.goto(`${server.url}connections?nt=MAT&ot=ISA`);
+    const entry = page.locator('.catalog-entry').filter({ hasText: 'Matthew 1:23 ↔ Isaiah 7:14' });
+    await entry.waitFor();
+    await entry.getByRole('link', { name: 'Open from NT →' }).click();
+    await page.waitForURL(/panel=connections/);
+    const panel = page.getByRole('region', { name: 'Related NT/OT passages' });
+    await panel.locator('.connection-choice[aria-pressed="true"]').waitFor({ state: 'attached' });
+    expect(await panel.locator('.connection-choice[aria-pressed="true"]').textContent()).toContain('Isaiah 7:14');
+  });
+});

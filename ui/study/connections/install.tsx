@@ -1,0 +1,91 @@
+/**
+ * Hands the reader its connections section, the study pane its Connections mode, the Study
+ * Library its connection catalog and the shell its `/connections` route. Every view loads on
+ * first use, so a reading document carries none of their code until the section appears.
+ */
+import type { ComponentType, JSX } from 'preact';
+import { useLayoutEffect, useState } from 'preact/hooks';
+import type { RouteViewProps } from '../../foundations/shell';
+import { lazyView } from '../../foundations/shell';
+import { registerLibraryView, type LibraryViewProps } from '../../library';
+import { registerReaderHooks } from '../../reader';
+import { formatRanges } from '../../foundations/references';
+import { registerStudyMode, type StudyModeProps } from '../modes';
+import { pinnedExpectation, BSB_CONNECTIONS_RELEASE } from './connectionData';
+
+type PanelModule = typeof import('./ConnectionsPanel');
+type CatalogModule = typeof import('./ConnectionCatalog');
+
+let panel: PanelModule | undefined;
+let pendingPanel: Promise<PanelModule> | undefined;
+
+function loadPanel(): Promise<PanelModule> {
+  pendingPanel ??= import('./ConnectionsPanel').then(
+    (module) => (panel = module),
+    (error: unknown) => {
+      pendingPanel = undefined;
+      throw error;
+    },
+  );
+  return pendingPanel;
+}
+
+function usePanelModule(): PanelModule | undefined {
+  const [, setVersion] = useState(0);
+  useLayoutEffect(() => {
+    if (panel) return undefined;
+    let live = true;
+    loadPanel().then(
+      () => live && setVersion((version) => version + 1),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+  return panel;
+}
+
+function LazyReaderConnections(props: { ranges: StudyModeProps['passage']; edition: string }): JSX.Element | null {
+  const module = usePanelModule();
+  return module ? <module.ReaderConnections ranges={props.ranges} edition={props.edition} /> : null;
+}
+
+function LazyPaneConnections(props: StudyModeProps): JSX.Element | null {
+  const module = usePanelModule();
+  if (!module) return null;
+  return (
+    <module.PaneConnections
+      key={formatRanges(props.passage)}
+      ranges={props.passage}
+      edition={props.edition}
+      embedded
+      navigate={props.navigate}
+    />
+  );
+}
+
+function LibraryConnections(props: LibraryViewProps & { module: CatalogModule }): JSX.Element {
+  const { ConnectionCatalog } = props.module;
+  return <ConnectionCatalog embedded navigate={(address) => props.navigate(address)} locationKey={props.locationKey} />;
+}
+
+/** The `/connections` route's view. */
+export const ConnectionCatalogRoute: ComponentType<RouteViewProps<'connections'>> = lazyView(() =>
+  import('./ConnectionCatalog').then((module) => function StandaloneCatalog() {
+    return <module.ConnectionCatalog embedded={false} />;
+  }),
+);
+
+export function installConnections(): void {
+  if (new URLSearchParams(location.search).get('panel') === 'connections') loadPanel().catch(() => undefined);
+  registerReaderHooks({
+    connections: (context) => <LazyReaderConnections ranges={context.passage} edition={context.edition} />,
+  });
+  registerStudyMode('connections', { Content: LazyPaneConnections });
+  registerLibraryView('connections', {
+    load: () =>
+      import('./ConnectionCatalog').then((module) => (props: LibraryViewProps) => <LibraryConnections {...props} module={module} />),
+    count: () => pinnedExpectation(BSB_CONNECTIONS_RELEASE).count,
+  });
+}
