@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import preact from '@preact/preset-vite';
 import { defineConfig } from 'vite';
 import { interfaceFonts } from './ui/build/fonts.ts';
+import { lectionaryCalendar, propersFolder } from './ui/build/lectionary.ts';
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
@@ -17,7 +18,11 @@ export default defineConfig({
   root: here('ui'),
   base: '/',
   publicDir: false,
-  plugins: [preact(), interfaceFonts({ cacheDir: here('build/cache/fonts') })],
+  plugins: [
+    preact(),
+    interfaceFonts({ cacheDir: here('build/cache/fonts') }),
+    lectionaryCalendar({ propersFolder: () => propersFolder(here('.'), pinsPath()) }),
+  ],
   resolve: { alias: { '@tessera/pins': pinsPath() } },
   worker: { format: 'es' },
   build: {

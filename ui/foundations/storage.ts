@@ -146,6 +146,18 @@ export function savePreference(key: string, value: string): boolean {
   return false;
 }
 
+/** A stored value and whether the storage could be read at all (absent and unreadable differ). */
+export function readLocalChecked(key: string): { readonly readable: boolean; readonly value?: string } {
+  const storage = areaOf('localStorage');
+  if (!storage) return { readable: false };
+  try {
+    const value = storage.getItem(key);
+    return value === null ? { readable: true } : { readable: true, value };
+  } catch {
+    return { readable: false };
+  }
+}
+
 /** Stores a value that is not a reading preference: a failure is silent. */
 export function writeLocal(key: string, value: string): boolean {
   return write('localStorage', key, value);
