@@ -10,6 +10,7 @@ import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { LibraryWorkspace } from './library';
 import { installGreekStudy, installHebrewStudy } from './original-languages';
+import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
@@ -17,6 +18,7 @@ installStudy();
 installGreekStudy();
 installHebrewStudy();
 installConnections();
+installLectionary();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 

@@ -69,5 +69,5 @@ export const lectionaryMessages = {
   sourceLink: 'Propers source',
   sourceTail: '. Scripture is read from your chosen Tessera edition.',
   bundled:
-    'Bundled One-Year and Three-Year calendars: 2024–25 (C), 2025–26 (A), and 2026–27 (B). Alternative observances follow the published calendar. Congregational transfers are not calculated.',
+    'Bundled One-Year and Three-Year calendars: 2024–25 (C), 2025–26 (A), and 2026–27 (B). Festivals that fall on a Sunday are listed beside it as alternative observances. Congregational transfers are not calculated.',
 } as const;
