@@ -10,7 +10,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Plugin } from 'vite';
-import { computeRelease, type Propers } from '../packets/lectionary/generate';
+import { computeRelease, type Propers } from '../packets/lectionary/generate.ts';
 
 export const LECTIONARY_MODULE = 'virtual:tessera-lectionary';
 const RESOLVED = `\0${LECTIONARY_MODULE}`;

@@ -3,9 +3,9 @@
  * lists, the parsing of typed references and the display form. Every other module names passages
  * through these operations instead of parsing references itself.
  */
-import canon from './canon.json';
-import { CodedError } from './errors';
-import { referenceMessages as messages } from './messages';
+import canon from './canon.json' with { type: 'json' };
+import { CodedError } from './errors.ts';
+import { referenceMessages as messages } from './messages.ts';
 
 export interface Book {
   /** Canonical position, 0 (Genesis) to 65 (Revelation). */

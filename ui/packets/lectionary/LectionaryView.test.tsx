@@ -110,7 +110,7 @@ describe('lectionary view', () => {
     await show('/library?view=lectionary');
     const series = root.querySelector<HTMLSelectElement>('.lectionary-controls select')!;
     series.value = 'one-year';
-    act(() => series.dispatchEvent(new Event('change', { bubbles: true })));
+    act(() => void series.dispatchEvent(new Event('change', { bubbles: true })));
     await tick();
     expect(text()).toContain(m.seriesNotSaved);
     expect(params(navigated[0]!)).toMatchObject({ series: 'one-year' });

@@ -4,9 +4,9 @@
  * over the reference model. A citation that names no verses ("The Song of Moses and Israel") is a
  * choice without ranges.
  */
-import { chapterRange, compareAnchors, findBook, parseReference, type Range } from '../../foundations/references';
-import type { LectionaryChoice } from './calendarTypes';
-import { lectionaryMessages as messages } from './messages';
+import { chapterRange, compareAnchors, findBook, parseReference, type Range } from '../../foundations/references.ts';
+import type { LectionaryChoice } from './calendarTypes.ts';
+import { lectionaryMessages as messages } from './messages.ts';
 
 /** Alternatives are printed with "|" between them in the propers tables. */
 const ALTERNATIVE = /\s*\|\s*/;

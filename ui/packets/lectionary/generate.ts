@@ -34,9 +34,9 @@ import {
   weekday,
   ymd,
   type ChurchYearDates,
-} from './churchYear';
-import { parseReading, printedReading } from './citations';
-import { READING_ROLES, type CalendarRelease, type LectionaryCycle, type LectionaryReading, type LectionarySeries, type Observance } from './calendarTypes';
+} from './churchYear.ts';
+import { parseReading, printedReading } from './citations.ts';
+import { READING_ROLES, type CalendarRelease, type LectionaryCycle, type LectionaryReading, type LectionarySeries, type Observance } from './calendarTypes.ts';
 
 export const CALENDAR_RELEASE_ID = 'lsb-propers-calendars-2026-12-13-v1';
 export const PROPERS_SOURCE_URL = 'https://github.com/abc3-Mac/lutheran-lectionary/tree/1110946';

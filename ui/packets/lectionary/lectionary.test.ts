@@ -34,7 +34,7 @@ function observance(id: string, date: string, texts: [string, string, string, st
     sourceUrl: 'https://example.invalid/',
     sourceFile: 'test',
     sourceRow: 1,
-    readings: roles.map((role, i) => ({ role, text: texts[i], choices: parseReading(texts[i]) })),
+    readings: roles.map((role, i) => ({ role, text: texts[i]!, choices: parseReading(texts[i]!) })),
     ...extra,
   };
 }

@@ -1,0 +1,86 @@
+// The lectionary on the calendar computed from the public propers, when the content build had the
+// sources (build/content/pins.json says so); skipped otherwise. The interface build computes the
+// calendar from the same sources then.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
+
+const TREE = join(ROOT, 'build', 'content', 'tree');
+const PINS = join(ROOT, 'build', 'content', 'pins.json');
+const realTree = existsSync(PINS) && (JSON.parse(readFileSync(PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realTree)('lectionary on the real calendar', () => {
+  beforeAll(async () => {
+    const store = await packStore({ ui: interfaceDirectory(), content: TREE, out: join(ROOT, 'build', 'e2e', 'lectionary-real.store') });
+    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
+  }, 180_000);
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  async function open(query: string): Promise<void> {
+    await page.goto(`${server.url}library?view=lectionary&${query}`);
+    await page.locator('.lectionary-browse h2').waitFor();
+  }
+
+  const printed = () => page.locator('.lectionary-reading .lectionary-printed').allTextContents();
+
+  it('shows the Fourth Sunday in Advent 2026 of the Three-Year series, cycle B', async () => {
+    await open('series=three-year&date=2026-12-20');
+    await page.locator('.lectionary-observance-head h3').waitFor();
+    expect(await page.locator('.lectionary-observance-head h3').textContent()).toBe('Fourth Sunday in Advent');
+    expect(await page.locator('.lectionary-observance-head .eyebrow').textContent()).toBe('Three-Year · Series B · ADVENT');
+    const readings = await printed();
+    expect([readings[0], readings[2], readings[3]]).toEqual(['2 Samuel 7:1–11, 16', 'Romans 16:25–27', 'Luke 1:26–38']);
+  });
+
+  it('includes and leaves out the optional verses', async () => {
+    await open('series=three-year&date=2026-12-25');
+    const gospel = page.locator('.lectionary-reading').nth(3);
+    expect(await gospel.locator('p').first().textContent()).toBe('Selected reading: Luke 2:1–14');
+    await page.getByLabel('Include parenthesized optional verses').check();
+    await page.waitForURL(/extended=1/);
+    expect(await gospel.locator('p').first().textContent()).toBe('Reading with optional verses: Luke 2:1–20');
+    await page.getByLabel('Include parenthesized optional verses').uncheck();
+    await page.waitForURL(/extended=0/);
+    expect(await gospel.locator('p').first().textContent()).toBe('Selected reading: Luke 2:1–14');
+  });
+
+  it('opens a reading in the reader', async () => {
+    await open('series=three-year&date=2026-12-20&lectionaryEdition=YLT');
+    await page.getByRole('link', { name: 'Read gospel →' }).click();
+    await page.waitForURL(/\/read\/LUK\/1\?/);
+    expect(page.url()).toContain('translation=YLT');
+    await page.locator('article.scripture').first().waitFor();
+  });
+
+  it('finds the Good Friday appointments of Isaiah 53:5 and opens one in place', async () => {
+    await open('lectionaryQuery=Isaiah+53%3A5');
+    await page.locator('.lectionary-results [role="status"]').waitFor();
+    const titles = await page.locator('.lectionary-result-title').allTextContents();
+    expect(titles.filter((title) => title === 'Good Friday')).toHaveLength(6);
+    const link = page.locator('.lectionary-result', { hasText: 'Good Friday' }).first().locator('a').first();
+    expect(await link.locator('xpath=..').textContent()).toContain('required verses overlap');
+    await link.click();
+    await page.waitForURL(/observance=/);
+    expect(await page.locator('.lectionary-observance-head h3').textContent()).toBe('Good Friday');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Browse by date');
+  });
+});
