@@ -1,26 +1,18 @@
 // The lectionary on the calendar computed from the public propers, when the content build had the
-// sources (build/content/pins.json says so); skipped otherwise. The interface build computes the
-// calendar from the same sources then.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+// sources; skipped otherwise. The real-text interface computes its calendar from the same sources.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
-
-const TREE = join(ROOT, 'build', 'content', 'tree');
-const PINS = join(ROOT, 'build', 'content', 'pins.json');
-const realTree = existsSync(PINS) && (JSON.parse(readFileSync(PINS, 'utf8')) as { origin?: string }).origin === 'sources';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
 
 let browser: Browser;
 let server: Server;
 let context: BrowserContext;
 let page: Page;
 
-describe.skipIf(!realTree)('lectionary on the real calendar', () => {
+describe.skipIf(!realText)('lectionary on the real calendar', () => {
   beforeAll(async () => {
-    const store = await packStore({ ui: interfaceDirectory(), content: TREE, out: join(ROOT, 'build', 'e2e', 'lectionary-real.store') });
-    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-  }, 180_000);
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
 
   afterAll(async () => {
     await Promise.all([browser?.close(), server?.stop()]);
@@ -71,11 +63,11 @@ describe.skipIf(!realTree)('lectionary on the real calendar', () => {
     await page.locator('article.scripture').first().waitFor();
   });
 
-  it('finds the Good Friday appointments of Isaiah 53:5 and opens one in place', async () => {
-    await open('lectionaryQuery=Isaiah+53%3A5');
+  it('finds the Good Friday appointments of Isaiah 53:5 in one church year and opens one in place', async () => {
+    await open('lectionaryQuery=Isaiah+53%3A5&searchYear=2025-26');
     await page.locator('.lectionary-results [role="status"]').waitFor();
-    const titles = await page.locator('.lectionary-result-title').allTextContents();
-    expect(titles.filter((title) => title === 'Good Friday')).toHaveLength(6);
+    const eyebrows = await page.locator('.lectionary-result', { hasText: 'Good Friday' }).locator('.eyebrow').allTextContents();
+    expect(eyebrows).toEqual(['One-Year · 2025-26', 'Three-Year · Series A · 2025-26']);
     const link = page.locator('.lectionary-result', { hasText: 'Good Friday' }).first().locator('a').first();
     expect(await link.locator('xpath=..').textContent()).toContain('required verses overlap');
     await link.click();

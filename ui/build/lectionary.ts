@@ -24,8 +24,11 @@ export function sourcesFolder(root: string): string | undefined {
 /** The propers folder for a pins file: the sources' when the tree came from them, else the fixtures'. */
 export function propersFolder(root: string, pinsPath: string): string {
   const pins = JSON.parse(readFileSync(pinsPath, 'utf8')) as { origin?: string };
-  const sources = pins.origin === 'sources' ? sourcesFolder(root) : undefined;
-  return sources ? join(sources, 'lectionary-lsb') : join(root, 'content', 'fixtures', 'sources', 'lectionary-lsb');
+  if (pins.origin !== 'sources') return join(root, 'content', 'fixtures', 'sources', 'lectionary-lsb');
+  const sources = sourcesFolder(root);
+  // A real tree with the invented calendar would pass every check and mislead every reader.
+  if (!sources) throw new Error('lectionary: the content tree was built from the sources, but lectionary-lsb/ is not in TESSERA_SOURCES, ./sources or ../shared/sources');
+  return join(sources, 'lectionary-lsb');
 }
 
 export function readPropers(folder: string): Propers {
