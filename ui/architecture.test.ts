@@ -41,6 +41,12 @@ function uiImportViolations(): string[] {
       const target = resolve(dirname(file), specifier);
       if (!target.startsWith(join(root, 'ui') + sep)) continue;
       const to = subsystemOf(target);
+      // The build plugins run in Node while the interface is bundled; nothing shipped may load them.
+      if (to === 'build') {
+        if (from !== 'build') violations.push(`${relative(root, file)} imports ${specifier}: only the build reads ui/build`);
+        continue;
+      }
+      if (from === 'build') continue;
       if (to === from || to === '' || to === 'components' || to === 'foundations') {
         if (from === 'foundations' && to !== 'foundations') {
           violations.push(`${relative(root, file)} imports ${specifier}: foundations import no view`);

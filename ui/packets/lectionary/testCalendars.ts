@@ -1,11 +1,10 @@
 // Calendars for the lectionary's tests: the fixture calendar the test build compiles in, and the
 // real one when the public sources are beside the checkout.
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import fixtureCalendar from 'virtual:tessera-lectionary';
-import { readPropers } from '../../build/lectionary';
 import type { CalendarRelease } from './calendarTypes';
-import { computeRelease } from './generate';
+import { computeRelease, type Propers } from './generate';
 
 export { fixtureCalendar };
 
@@ -16,5 +15,6 @@ export const hasRealPropers = existsSync(join(realPropersFolder, 'one-year.json'
 let real: CalendarRelease | undefined;
 /** The calendar computed from the public propers; only call it when `hasRealPropers`. */
 export function realCalendar(): CalendarRelease {
-  return (real ??= computeRelease(readPropers(realPropersFolder)));
+  const read = (name: string) => JSON.parse(readFileSync(join(realPropersFolder, name), 'utf8')) as Propers['oneYear'];
+  return (real ??= computeRelease({ oneYear: read('one-year.json'), threeYear: read('three-year.json'), festivals: read('festivals.json') }));
 }
