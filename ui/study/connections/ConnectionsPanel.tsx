@@ -26,6 +26,7 @@ import {
   checkManualSide,
   type Classification,
   type ConnectionRecord,
+  type ConnectionSources,
   type DisplaySides,
 } from './connectionData';
 import { panelMessages as m, type ConnectionFilter } from './messages';
@@ -41,8 +42,8 @@ export interface ConnectionsPanelProps {
   readonly embedded: boolean;
   /** In-app navigation for the panel's links (a plain primary click). */
   readonly navigate: (address: string) => void;
-  /** Told when the connections have loaded or failed (the pane's loading state). */
-  readonly onSettled?: (error?: string) => void;
+  /** Where the files come from; by default the program origin, checked against the pins. */
+  readonly sources?: ConnectionSources;
 }
 
 type Load<T> = { state: 'loading' } | { state: 'failed'; message: string } | { state: 'ready'; value: T };
@@ -63,16 +64,18 @@ function messageOf(error: unknown): string {
 }
 
 /** The loads every panel starts when it appears: all connections and, at the same time, the classifications. */
-export function useConnectionData(): { connections: Load<readonly ConnectionRecord[]>; labels: Load<readonly Classification[]> } {
+export function useConnectionData(
+  sources: ConnectionSources = {},
+): { connections: Load<readonly ConnectionRecord[]>; labels: Load<readonly Classification[]> } {
   const [connections, setConnections] = useState<Load<readonly ConnectionRecord[]>>({ state: 'loading' });
   const [labels, setLabels] = useState<Load<readonly Classification[]>>({ state: 'loading' });
   useEffect(() => {
     let live = true;
-    loadAllConnections().then(
+    loadAllConnections(sources).then(
       (file) => live && setConnections({ state: 'ready', value: file.connections }),
       (error: unknown) => live && setConnections({ state: 'failed', message: messageOf(error) }),
     );
-    loadClassifications().then(
+    loadClassifications(sources).then(
       (list) => live && setLabels({ state: 'ready', value: list }),
       (error: unknown) => live && setLabels({ state: 'failed', message: messageOf(error) }),
     );
@@ -89,8 +92,8 @@ function kindLabel(record: ConnectionRecord, labels: readonly Classification[]):
 }
 
 /** The reader's section: left out when nothing overlaps the passage. */
-export function ReaderConnections(props: { ranges: readonly Range[]; edition: string }): JSX.Element | null {
-  const data = useConnectionData();
+export function ReaderConnections(props: { ranges: readonly Range[]; edition: string; sources?: ConnectionSources }): JSX.Element | null {
+  const data = useConnectionData(props.sources);
   const key = formatRanges(props.ranges);
   const count = useMemo(
     () => (data.connections.state === 'ready' ? passagePairs(data.connections.value.filter((r) => overlaps(r, props.ranges))).length : 0),
@@ -112,11 +115,7 @@ export function ReaderConnections(props: { ranges: readonly Range[]; edition: st
 
 /** The pane's Connections mode. */
 export function PaneConnections(props: ConnectionsPanelProps): JSX.Element {
-  const data = useConnectionData();
-  useEffect(() => {
-    if (data.connections.state === 'ready') props.onSettled?.();
-    else if (data.connections.state === 'failed') props.onSettled?.(data.connections.message);
-  }, [data.connections.state]);
+  const data = useConnectionData(props.sources);
   return (
     <section class="connections-panel" role="region" aria-label={m.region}>
       <PanelBody {...props} data={data} />

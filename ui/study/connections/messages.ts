@@ -36,7 +36,7 @@ export const panelMessages = {
   unknownInAddress: 'That connection is unavailable; showing another indexed connection when available.',
   entry: (source: string, target: string, kind: string) => `${source} ↔ ${target} · ${kind}`,
   publisherReference: 'Publisher reference',
-  kindName: (kind: ConnectionKind) => KIND_NAMES[kind].charAt(0).toUpperCase() + KIND_NAMES[kind].slice(1),
+  kindName: (kind: ConnectionKind) => KIND_NAMES[kind],
   standsAt: (heading: boolean, source: string, edition: string) => `Publisher ${heading ? 'heading' : 'note'} at ${source} · ${edition}`,
   citations: (count: number) => (count === 1 ? 'Publisher citation' : 'Publisher citations'),
   citationLine: (edition: string, release: string, noteId: string) => `${edition} · ${release} · ${noteId}`,
