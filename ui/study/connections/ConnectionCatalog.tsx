@@ -72,6 +72,33 @@ function bookName(record: ConnectionRecord): string {
 
 const LABELLED = /^\d+:\d+/;
 
+/** A pair's original citations; their chapters are read once the disclosure is first opened. */
+function CatalogCitations({ entry }: { entry: CatalogEntry }): JSX.Element {
+  const [opened, setOpened] = useState(false);
+  return (
+    <details onToggle={(e) => (e.currentTarget as HTMLDetailsElement).open && setOpened(true)}>
+      <summary>{m.originals(grouped(entry.records.length))}</summary>
+      {entry.records.map((record) => (
+        <blockquote key={record.id}>
+          <p>
+            {LABELLED.test(record.publisherNote) ? `${bookName(record)} ` : ''}
+            <PublisherCitation record={record} shown={opened} />
+          </p>
+          <footer>
+            {m.citationFooter(
+              record.sourceEdition,
+              record.kind === 'publisher-heading-reference',
+              formatRanges(record.sourceRanges),
+              record.noteId,
+              record.sourceRelease,
+            )}
+          </footer>
+        </blockquote>
+      ))}
+    </details>
+  );
+}
+
 export function ConnectionCatalog(props: ConnectionCatalogProps): JSX.Element {
   const data = useConnectionData();
   const [query, setQuery] = useState<CatalogQuery>(() => readCatalogQuery(location.search));
@@ -183,26 +210,7 @@ export function ConnectionCatalog(props: ConnectionCatalogProps): JSX.Element {
                     </a>
                   ))}
                 </p>
-                <details>
-                  <summary>{m.originals(grouped(entry.records.length))}</summary>
-                  {entry.records.map((record) => (
-                    <blockquote key={record.id}>
-                      <p>
-                        {LABELLED.test(record.publisherNote) ? `${bookName(record)} ` : ''}
-                        <PublisherCitation record={record} />
-                      </p>
-                      <footer>
-                        {m.citationFooter(
-                          record.sourceEdition,
-                          record.kind === 'publisher-heading-reference',
-                          formatRanges(record.sourceRanges),
-                          record.noteId,
-                          record.sourceRelease,
-                        )}
-                      </footer>
-                    </blockquote>
-                  ))}
-                </details>
+                <CatalogCitations entry={entry} />
               </li>
             );
           })}

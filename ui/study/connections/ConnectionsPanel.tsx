@@ -194,17 +194,7 @@ function PanelBody({ ranges, edition, embedded, navigate, data }: BodyProps): JS
               {m.entry(formatRanges(first.sourceRanges), formatRanges(first.targetRanges), kindLabel(first, labels))}
             </button>
             <small class="connection-where">{m.standsAt(heading, formatRanges(first.sourceRanges), first.sourceEdition)}</small>
-            <details class="connection-citations">
-              <summary>{m.citations(pair.length)}</summary>
-              <ul>
-                {pair.map((record) => (
-                  <li key={record.id}>
-                    <PublisherCitation record={record} />
-                    <small>{m.citationLine(record.sourceEdition, record.sourceRelease, record.noteId)}</small>
-                  </li>
-                ))}
-              </ul>
-            </details>
+            <Citations pair={pair} />
           </li>
         );
       })}
@@ -253,6 +243,24 @@ function PanelBody({ ranges, edition, embedded, navigate, data }: BodyProps): JS
         />
       )}
     </div>
+  );
+}
+
+/** A pair's publisher citations; their chapters are read once the disclosure is first opened. */
+function Citations({ pair }: { pair: readonly ConnectionRecord[] }): JSX.Element {
+  const [opened, setOpened] = useState(false);
+  return (
+    <details class="connection-citations" onToggle={(e) => (e.currentTarget as HTMLDetailsElement).open && setOpened(true)}>
+      <summary>{m.citations(pair.length)}</summary>
+      <ul>
+        {pair.map((record) => (
+          <li key={record.id}>
+            <PublisherCitation record={record} shown={opened} />
+            <small>{m.citationLine(record.sourceEdition, record.sourceRelease, record.noteId)}</small>
+          </li>
+        ))}
+      </ul>
+    </details>
   );
 }
 

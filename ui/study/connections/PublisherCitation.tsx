@@ -34,11 +34,12 @@ function NoteTree({ node }: { node: NoteNode }): JSX.Element {
   return <>{children}</>;
 }
 
-export function PublisherCitation({ record }: { record: ConnectionRecord }): JSX.Element {
+/** `shown` false: the citation sits in a closed disclosure, and its chapter is not asked for yet. */
+export function PublisherCitation({ record, shown = true }: { record: ConnectionRecord; shown?: boolean }): JSX.Element {
   const [tree, setTree] = useState<NoteNode | undefined>(undefined);
   useEffect(() => {
     setTree(undefined);
-    if (record.kind !== 'publisher-cross-reference') return undefined;
+    if (!shown || record.kind !== 'publisher-cross-reference') return undefined;
     const [book, chapter] = (record.sourceRanges[0]?.start ?? '').split('.');
     if (!book || !chapter) return undefined;
     let live = true;
@@ -52,6 +53,6 @@ export function PublisherCitation({ record }: { record: ConnectionRecord }): JSX
     return () => {
       live = false;
     };
-  }, [record.id]);
+  }, [record.id, shown]);
   return <span class="publisher-citation">{tree ? <NoteTree node={tree} /> : record.publisherNote}</span>;
 }

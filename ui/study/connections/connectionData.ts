@@ -125,14 +125,25 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 const nonEmpty = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const HEX64 = /^[0-9a-f]{64}$/;
 
+// The same few thousand ranges recur in every index and classification file.
+const rangeTestaments = new Map<string, 'old' | 'new' | undefined>();
+
 function testamentOfRange(range: unknown): 'old' | 'new' | undefined {
   if (!isRecord(range) || typeof range.start !== 'string' || typeof range.end !== 'string') return undefined;
+  const key = `${range.start}-${range.end}`;
+  if (rangeTestaments.has(key)) return rangeTestaments.get(key);
+  const testament = computeTestament(range.start, range.end);
+  rangeTestaments.set(key, testament);
+  return testament;
+}
+
+function computeTestament(start: string, end: string): 'old' | 'new' | undefined {
   try {
-    const start = parseAnchor(range.start);
-    const end = parseAnchor(range.end);
-    if (compareAnchors(range.start, range.end) > 0) return undefined;
-    const old = isOldTestament(start.book);
-    if (old !== isOldTestament(end.book)) return undefined;
+    const first = parseAnchor(start);
+    const last = parseAnchor(end);
+    if (compareAnchors(start, end) > 0) return undefined;
+    const old = isOldTestament(first.book);
+    if (old !== isOldTestament(last.book)) return undefined;
     return old ? 'old' : 'new';
   } catch {
     return undefined;

@@ -11,7 +11,7 @@ import { registerLibraryView, type LibraryViewProps } from '../../library';
 import { registerReaderHooks } from '../../reader';
 import { formatRanges } from '../../foundations/references';
 import { registerStudyMode, type StudyModeProps } from '../modes';
-import { pinnedExpectation, BSB_CONNECTIONS_RELEASE } from './connectionData';
+import { pinnedRelease } from '../../foundations/releases';
 
 type PanelModule = typeof import('./ConnectionsPanel');
 type CatalogModule = typeof import('./ConnectionCatalog');
@@ -78,7 +78,12 @@ export const ConnectionCatalogRoute: ComponentType<RouteViewProps<'connections'>
 );
 
 export function installConnections(): void {
-  if (new URLSearchParams(location.search).get('panel') === 'connections') loadPanel().catch(() => undefined);
+  // A document opened on the Connections mode asks for the views and the index files at once,
+  // alongside the reader's own loads; the panel then finds the files already verified.
+  if (new URLSearchParams(location.search).get('panel') === 'connections' || location.pathname === '/connections') {
+    loadPanel().catch(() => undefined);
+    import('./connectionData').then((module) => module.loadAllConnections()).catch(() => undefined);
+  }
   registerReaderHooks({
     connections: (context) => <LazyReaderConnections ranges={context.passage} edition={context.edition} />,
   });
@@ -86,6 +91,12 @@ export function installConnections(): void {
   registerLibraryView('connections', {
     load: () =>
       import('./ConnectionCatalog').then((module) => (props: LibraryViewProps) => <LibraryConnections {...props} module={module} />),
-    count: () => pinnedExpectation(BSB_CONNECTIONS_RELEASE).count,
+    // The overview counts the records the build indexed (footnotes and headings).
+    count: () => {
+      const counts = ['bsb-testament-connections-2026-10-07-v1', 'publisher-heading-connections-2026-10-07-v2'].map(
+        (id) => pinnedRelease(id)?.inventory?.connections,
+      );
+      return counts.some((n) => n !== undefined) ? counts.reduce<number>((sum, n) => sum + (n ?? 0), 0) : undefined;
+    },
   });
 }
