@@ -9,7 +9,7 @@ import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
 import { LibraryWorkspace } from './library';
-import { installGreekStudy, installHebrewStudy } from './original-languages';
+import { installGreekStudy, installHebrewStudy, loadOriginalLanguageReader } from './original-languages';
 import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
@@ -23,6 +23,7 @@ installLectionary();
 startReader();
 
 // Views most navigations do not need load on first use, keeping the initial script small.
+const OriginalLanguageReader = lazyView<RouteViewProps<'source-reader'>>(loadOriginalLanguageReader);
 const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
 // The update panel is drawn only inside the desktop host, so a plain browser never loads it.
 const DesktopUpdatePanel = lazyView<Record<string, never>>(() => import('./updates').then((module) => module.DesktopUpdatePanel));
@@ -33,7 +34,7 @@ boot({
   },
   views: {
     readerShell: ReaderShell,
-    routeViews: { sources: SourcesPage, connections: ConnectionCatalogRoute, 'source-reader': SourceReaderPending, 'septuagint-reader': SourceReaderPending },
+    routeViews: { sources: SourcesPage, connections: ConnectionCatalogRoute, 'source-reader': OriginalLanguageReader, 'septuagint-reader': SourceReaderPending },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,
     // routeViews: { sources: SourcesPage, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },

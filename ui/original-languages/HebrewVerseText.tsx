@@ -4,6 +4,7 @@
  * left, so Left moves to the next word and Right to the previous one.
  */
 import type { JSX } from 'preact';
+import './hebrewStudy.css';
 import { InlineGloss } from './HebrewGlossBlocks';
 import type { GlossMap, HebrewToken, SourceVerse } from './hebrewTypes';
 import { hebrewStudyMessages as m } from './messages';

@@ -296,3 +296,18 @@ export const hebrewDictionaryDisplayMessages = {
   noBdb: 'BDB is unavailable for this source key. ',
   noMapping: 'No exact mapping is supplied.',
 } as const;
+
+/** The word details of the Hebrew reader. */
+export const hebrewReaderMessages = {
+  studyPanel: 'Original-language study',
+  detailsLabel: 'Hebrew word details',
+  hebrewWord: 'Hebrew word',
+  closeWord: 'Close word',
+  analysisUnavailable: 'Hebrew analysis unavailable: ',
+  tokenAbsent: 'This token is not present in the source chapter.',
+  loadingAnalysis: 'Loading word analysis…',
+  studiesHeading: 'Kestrel Press commentary',
+  studyByline: ' Elias Brandt · Read here',
+  caution:
+    'Source analysis is distinct from Scripture and commentary. Occurrences follow written-text lemma keys; no English word alignment is implied.',
+} as const;

@@ -4,5 +4,6 @@ export { SourceReaderPending } from './SourceReaderPending';
 export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type ReviewedCommentaryLink, type StudyPaneContext } from './hooks';
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';
+export { Popover } from './Popover';
 export { NoteText } from './NoteText';
 export { publisherNoteCategory } from './noteCategories';
