@@ -33,6 +33,7 @@ async function flush(): Promise<void> {
 /** Digests are computed by the platform's crypto, which can take longer than a few turns under load. */
 async function until(condition: () => boolean): Promise<void> {
   for (let i = 0; i < 200 && !condition(); i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 10)));
+  if (!condition()) throw new Error(`still waiting for ${condition.toString()}`);
 }
 
 interface Fixture {
