@@ -151,7 +151,7 @@ describe('the Hebrew reader', () => {
     expect(opened).toEqual(['/read/GEN/1?translation=WLC']);
   });
 
-  it.each([
+  it.each<[string, string, { opened?: string; status?: string; heading?: string }]>([
     ['a reference', 'Malachi 3:19', { opened: '/read/MAL/3?translation=WLC&verses=19' }],
     ['a reference to a chapter the book lacks', 'Malachi 4', { status: 'That source reference is not available in this edition.' }],
     ['a book the edition lacks', 'Jub 1', { status: 'That book is not included in this edition.' }],
