@@ -3,10 +3,10 @@
  * buttons of a passage form one group moved through with the arrow keys; the text runs right to
  * left, so Left moves to the next word and Right to the previous one.
  */
-import type { JSX } from 'preact';
+import { Fragment, type JSX } from 'preact';
 import './hebrewStudy.css';
 import { InlineGloss } from './HebrewGlossBlocks';
-import type { GlossMap, HebrewToken, SourceVerse } from './hebrewTypes';
+import type { GlossMap, HebrewToken, SourcePart, SourceVerse } from './hebrewTypes';
 import { hebrewStudyMessages as m } from './messages';
 
 export interface HebrewWordGroup {
@@ -68,64 +68,79 @@ export function HebrewVerseText(props: HebrewVerseTextProps): JSX.Element {
   const { tokens, idPrefix, group, analysis } = props;
   const describedBy = helpId();
   let position = 0;
+  const render = (part: SourcePart, index: number) => {
+    const token = part.token ? tokens?.get(part.token) : undefined;
+    if (!token) {
+      return (
+        <span key={index} class={`hebrew-part hebrew-${part.kind}`}>
+          {part.text}
+        </span>
+      );
+    }
+    position++;
+    const id = idPrefix + token.id;
+    const onKeyDown = (event: KeyboardEvent) => {
+      const target = hebrewGroupTarget(group.ids, id, event.key);
+      if (target === undefined) return;
+      event.preventDefault();
+      group.onActivate(target);
+      document.getElementById(target)?.focus();
+    };
+    return (
+      <button
+        key={index}
+        type="button"
+        id={id}
+        class={`hebrew-word${analysis ? ' is-analysis' : ''}${props.selectedId === token.id ? ' chosen' : ''}`}
+        aria-pressed={props.selectedId === token.id}
+        aria-label={analysis ? undefined : m.wordLabel(token.surface, props.reference, position)}
+        aria-describedby={describedBy}
+        tabIndex={group.activeId === id ? 0 : -1}
+        onClick={() => props.onChoose(token)}
+        onKeyDown={onKeyDown}
+        onFocus={() => group.onActivate(id)}
+      >
+        <span class="hebrew-word-text">{part.text}</span>
+        {analysis && (
+          <>
+            <InlineGloss row={props.glosses?.get(token.id)} loading={props.glossLoading} />
+            {props.analysisRows !== false && (
+              <>
+                <span class="hebrew-word-keys" dir="ltr">
+                  {token.keys.length > 0 ? token.keys.join(' · ') : m.lemmaUnavailable}
+                </span>
+                <span class="hebrew-word-morph" dir="ltr">
+                  {token.morph}
+                </span>
+              </>
+            )}
+          </>
+        )}
+      </button>
+    );
+  };
+  // Parts printed without a separator (a word, its maqqef and the next word; a sof pasuq) stay on one line.
   return (
     <>
-      {props.verse.parts.map((part, index) => {
-        const token = part.token ? tokens?.get(part.token) : undefined;
-        if (!token) {
-          return (
-            <span key={index} class={`hebrew-part hebrew-${part.kind}`}>
-              {part.prefix}
-              {part.text}
-            </span>
-          );
-        }
-        position++;
-        const id = idPrefix + token.id;
-        const onKeyDown = (event: KeyboardEvent) => {
-          const target = hebrewGroupTarget(group.ids, id, event.key);
-          if (target === undefined) return;
-          event.preventDefault();
-          group.onActivate(target);
-          document.getElementById(target)?.focus();
-        };
-        return (
-          <span key={index} class="hebrew-word-slot">
-            {part.prefix}
-            <button
-              type="button"
-              id={id}
-              class={`hebrew-word${analysis ? ' is-analysis' : ''}${props.selectedId === token.id ? ' chosen' : ''}`}
-              aria-pressed={props.selectedId === token.id}
-              aria-label={analysis ? undefined : m.wordLabel(token.surface, props.reference, position)}
-              aria-describedby={describedBy}
-              tabIndex={group.activeId === id ? 0 : -1}
-              onClick={() => props.onChoose(token)}
-              onKeyDown={onKeyDown}
-              onFocus={() => group.onActivate(id)}
-            >
-              <span class="hebrew-word-text">{part.text}</span>
-              {analysis && (
-                <>
-                  <InlineGloss row={props.glosses?.get(token.id)} loading={props.glossLoading} />
-                  {props.analysisRows !== false && (
-                    <>
-                      <span class="hebrew-word-keys" dir="ltr">
-                        {token.keys.length > 0 ? token.keys.join(' · ') : m.lemmaUnavailable}
-                      </span>
-                      <span class="hebrew-word-morph" dir="ltr">
-                        {token.morph}
-                      </span>
-                    </>
-                  )}
-                </>
-              )}
-            </button>
-          </span>
-        );
-      })}
+      {groupParts(props.verse.parts).map((run, index) => (
+        <Fragment key={index}>
+          {run.prefix}
+          <span class="hebrew-run-group">{run.parts.map(({ part, index: at }) => render(part, at))}</span>
+        </Fragment>
+      ))}
     </>
   );
+}
+
+/** Runs of parts joined without a separator, each with the separator printed before it. */
+export function groupParts(parts: readonly SourcePart[]): { prefix: string; parts: { part: SourcePart; index: number }[] }[] {
+  const runs: { prefix: string; parts: { part: SourcePart; index: number }[] }[] = [];
+  parts.forEach((part, index) => {
+    const last = runs[runs.length - 1];
+    if (last && part.prefix === '') last.parts.push({ part, index });
+    else runs.push({ prefix: part.prefix, parts: [{ part, index }] });
+  });
+  return runs;
 }
 
 /** In the word-analysis display: whether a gloss-loaded verse has a token without a verified match. */

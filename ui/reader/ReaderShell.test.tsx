@@ -430,11 +430,11 @@ describe('Scripture search view', () => {
 describe('source editions', () => {
   it('open their address and say plainly that their reader is not in this build', async () => {
     const { SourceReaderPending } = await import('./SourceReaderPending');
-    history.replaceState(null, '', '/read/GEN/1?translation=WLC');
+    history.replaceState(null, '', '/read/GEN/1?translation=LXX2012');
     act(() =>
       render(
         <App
-          views={{ readerShell: ReaderShell, routeViews: { 'source-reader': SourceReaderPending } }}
+          views={{ readerShell: ReaderShell, routeViews: { 'septuagint-reader': SourceReaderPending } }}
           editions={editions}
           desktop={false}
         />,
@@ -443,9 +443,9 @@ describe('source editions', () => {
     );
     await settle();
     expect($('.request-error p').textContent).toBe(
-      'The Westminster Leningrad Codex reader is not part of this build yet. Choose one of the Scripture editions.',
+      'The English Septuagint (LXX2012) reader is not part of this build yet. Choose one of the Scripture editions.',
     );
-    expect(($('.edition-picker select') as HTMLSelectElement).value).toBe('WLC');
+    expect(($('.edition-picker select') as HTMLSelectElement).value).toBe('LXX2012');
   });
 
   it.each([
