@@ -5,7 +5,7 @@ import { classifyDictionaryParagraph, isolateHebrewRuns } from './dictionaryText
 import { greekViewExtensions } from './extensions';
 import { useHebrewSources } from './hebrewSources';
 import type { HebrewDictionaryResult } from './hebrewTypes';
-import { hebrewDictionaryDisplayMessages as m } from './messages';
+import { hebrewDictionaryDisplayMessages as m } from './hebrewMessages';
 
 /** Text with its Hebrew runs isolated right to left. */
 export function IsolatedText({ text }: { text: string }): JSX.Element {

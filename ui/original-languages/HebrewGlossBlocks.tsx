@@ -2,7 +2,7 @@
 import type { JSX } from 'preact';
 import { GLOSS_ROOT, glossNotation, inlineGloss } from './hebrewGlosses';
 import type { GlossRow } from './hebrewTypes';
-import { glossDisplayMessages as m } from './messages';
+import { glossDisplayMessages as m } from './hebrewMessages';
 
 const INLINE_TEXTS = { loading: m.loading, unavailable: m.unavailable, blank: m.blank };
 

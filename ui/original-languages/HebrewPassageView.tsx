@@ -17,7 +17,7 @@ import type { HebrewIndex, HebrewPassage, HebrewToken, MorphologyFile, StudyVers
 import { hasUnmatchedToken, HebrewVerseText, type HebrewWordGroup } from './HebrewVerseText';
 import { HEBREW_DETAILS_HEADING_ID, HebrewWordDetails } from './HebrewWordDetails';
 import { blockDirection } from './dictionaryText';
-import { hebrewStudyMessages as m } from './messages';
+import { hebrewStudyMessages as m } from './hebrewMessages';
 import './hebrewStudy.css';
 
 export type HebrewRequest =

@@ -9,7 +9,7 @@ import { DictionaryReferences } from './HebrewDictionary';
 import { GlossDetail } from './HebrewGlossBlocks';
 import type { GlossRow, HebrewIndex, HebrewToken, MorphologyFile } from './hebrewTypes';
 import { morphologyDescription } from './HebrewWordDetails';
-import { hebrewReaderMessages as r, hebrewStudyMessages as m } from './messages';
+import { hebrewReaderMessages as r, hebrewStudyMessages as m } from './hebrewMessages';
 
 export const HEBREW_READER_HEADING_ID = 'hebrew-reader-word-heading';
 const counts = new Intl.NumberFormat('en-US');

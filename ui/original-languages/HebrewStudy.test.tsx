@@ -9,7 +9,7 @@ import { createHebrewCorpus } from './hebrew';
 import { createHebrewGlosses } from './hebrewGlosses';
 import { HebrewSourcesContext, type HebrewSources } from './hebrewSources';
 import { HebrewStudy } from './HebrewStudy';
-import { glossDisplayMessages as g, glossMessages, hebrewDictionaryDisplayMessages as d, hebrewStudyMessages as m } from './messages';
+import { glossDisplayMessages as g, glossMessages, hebrewDictionaryDisplayMessages as d, hebrewStudyMessages as m } from './hebrewMessages';
 import { corpusFiles, GLOSS_ROOT, glossTexts, INVENTORY, LEXICON_ROOT, lexiconFiles, sealGlosses } from './testing/hebrewFixtures';
 
 let root: HTMLElement;

@@ -12,7 +12,7 @@ import type { SourceContext, StudyModeProps } from '../study';
 import { HebrewPassageView, type HebrewRequest } from './HebrewPassageView';
 import { useHebrewSources } from './hebrewSources';
 import type { SourceManifest } from './hebrewTypes';
-import { hebrewStudyMessages as m } from './messages';
+import { hebrewStudyMessages as m } from './hebrewMessages';
 
 export function HebrewStudy(props: StudyModeProps): JSX.Element {
   return props.source ? <HebrewSourceStudy {...props} source={props.source} /> : <HebrewPassageStudy {...props} />;

@@ -7,7 +7,7 @@ import { Fragment, type JSX } from 'preact';
 import './hebrewStudy.css';
 import { InlineGloss } from './HebrewGlossBlocks';
 import type { GlossMap, HebrewToken, SourcePart, SourceVerse } from './hebrewTypes';
-import { hebrewStudyMessages as m } from './messages';
+import { hebrewStudyMessages as m } from './hebrewMessages';
 
 export interface HebrewWordGroup {
   readonly ids: readonly string[];

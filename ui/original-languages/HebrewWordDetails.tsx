@@ -7,7 +7,7 @@ import { studyMatchesWord } from './hebrew';
 import { DictionaryReferences } from './HebrewDictionary';
 import { GlossDetail } from './HebrewGlossBlocks';
 import type { GlossRow, HebrewIndex, HebrewToken, MorphologyFile } from './hebrewTypes';
-import { hebrewStudyMessages as m } from './messages';
+import { hebrewStudyMessages as m } from './hebrewMessages';
 
 export const HEBREW_DETAILS_HEADING_ID = 'hebrew-word-heading';
 const counts = new Intl.NumberFormat('en-US');

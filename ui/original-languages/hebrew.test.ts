@@ -3,7 +3,7 @@ import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures'
 import { parseRangeList, type Range } from '../foundations/references';
 import { createHebrewCorpus, englishContext, foldSourceText, studyMatchesWord } from './hebrew';
 import type { HebrewToken } from './hebrewTypes';
-import { sourceEditionMessages as m } from './messages';
+import { sourceEditionMessages as m } from './hebrewMessages';
 import { corpusFiles, INVENTORY, ROOT, STUDIES, STUDIES_PATH, studiesIndex } from './testing/hebrewFixtures';
 
 function setup(changes: (files: Record<string, Json>) => void = () => undefined, studyCount?: number) {

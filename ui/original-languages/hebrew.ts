@@ -25,7 +25,7 @@ import type {
   SourceVerse,
   StudyVerse,
 } from './hebrewTypes';
-import { sourceEditionMessages as messages } from './messages';
+import { sourceEditionMessages as messages } from './hebrewMessages';
 
 export const ORIGINAL_LANGUAGES_RELEASE_ID = 'original-languages-2026-10-09-v1';
 export const HEBREW_STUDIES_RELEASE_ID = 'hebrew-studies-2026-11-07-v5';
@@ -58,13 +58,7 @@ function pinnedStudyCount(): number | undefined {
   return release.inventory?.articles ?? PUBLISHED_STUDY_COUNT;
 }
 
-export class HebrewDataError extends CodedError<'unavailable-data'> {
-  constructor(message: string) {
-    super('unavailable-data', message);
-  }
-}
-
-const fail = (message: string) => new HebrewDataError(message);
+const fail = (message: string) => new CodedError('unavailable-data', message);
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);

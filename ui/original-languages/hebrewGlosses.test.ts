@@ -4,7 +4,7 @@ import { parseRangeList } from '../foundations/references';
 import { createHebrewCorpus } from './hebrew';
 import { createHebrewGlosses, glossNotation, inlineGloss, matchGlosses } from './hebrewGlosses';
 import type { GlossChapterFile, HebrewToken } from './hebrewTypes';
-import { glossMessages as g, hebrewDictionaryMessages as d } from './messages';
+import { glossMessages as g, hebrewDictionaryMessages as d } from './hebrewMessages';
 import { corpusFiles, GLOSS_ROOT, glossTexts, INVENTORY, LEXICON_ROOT, lexiconFiles, sealGlosses } from './testing/hebrewFixtures';
 
 function bytesFetch(texts: Record<string, string>) {

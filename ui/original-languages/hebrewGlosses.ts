@@ -18,7 +18,7 @@ import type {
   HebrewToken,
   StrongsHebrewEntry,
 } from './hebrewTypes';
-import { glossMessages, hebrewDictionaryMessages } from './messages';
+import { glossMessages, hebrewDictionaryMessages } from './hebrewMessages';
 
 export const GLOSS_RELEASE_ID = 'sil-hebrew-glosses-2026-10-28-v1';
 export const HEBREW_LEXICON_RELEASE_ID = 'hebrew-lexicon-2026-10-14-v1';
@@ -28,13 +28,7 @@ const CHAPTER_CODE = /^[A-Z0-9]{3}$/;
 const STRONGS_ID = /^H\d+$/;
 const BDB_ID = /^[a-z]+(\.[a-z]+)*$/;
 
-class GlossError extends CodedError<'unavailable-data'> {
-  constructor(message: string) {
-    super('unavailable-data', message);
-  }
-}
-
-const fail = (message: string) => new GlossError(message);
+const fail = (message: string) => new CodedError('unavailable-data', message);
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);

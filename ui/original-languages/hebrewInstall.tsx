@@ -5,7 +5,7 @@
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
 import { registerStudyMode, type StudyModeProps } from '../study';
-import { hebrewStudyMessages } from './messages';
+import { hebrewStudyNotLoaded } from './messages';
 
 let loaded: ComponentType<StudyModeProps> | undefined;
 let pending: Promise<ComponentType<StudyModeProps>> | undefined;
@@ -28,7 +28,7 @@ function LazyHebrewStudy(props: StudyModeProps): JSX.Element | null {
     let live = true;
     loadHebrewStudy().then(
       () => live && setVersion((version) => version + 1),
-      () => live && props.report({ loading: false, error: hebrewStudyMessages.notLoaded }),
+      () => live && props.report({ loading: false, error: hebrewStudyNotLoaded }),
     );
     return () => {
       live = false;

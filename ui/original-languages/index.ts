@@ -32,8 +32,6 @@ export { registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatc
 /** The word button, definition and Abbott-Smith blocks, loaded on first use so that a reading document carries none of them. */
 export const loadGreekWordViews = (): Promise<typeof import('./wordViews')> => import('./wordViews');
 export type { WordButtonProps, WordGroup, DefinitionBlockProps, DefinitionWord, GreekSources } from './wordViews';
-// The Hebrew and Latin corpus, for other views that read it.
-export { englishContext, foldSourceText, hebrewCorpus, ORIGINAL_LANGUAGES_RELEASE_ID, sourceReferenceLabel } from './hebrew';
 export type * from './hebrewTypes';
 /** The `WLC` and `CVUL` reader, loaded on first use. */
 export const loadOriginalLanguageReader = () => import('./OriginalLanguageReader').then((module) => module.OriginalLanguageReader);
