@@ -1,6 +1,7 @@
 #include "build.hpp"
 
 #include "analysis/greek_releases.hpp"
+#include "hebrew/hebrew_releases.hpp"
 #include "bsb_import.hpp"
 #include "canon.hpp"
 #include "connections/connections_index.hpp"
@@ -166,6 +167,27 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     }
   }
 
+  if (options.hebrew) {
+    HebrewReleasesOptions hebrew;
+    hebrew.sources_dir = options.sources;
+    hebrew.tree_dir = options.tree;
+    hebrew.books = wanted;
+    hebrew.fixtures = fixtures;
+    const HebrewReleasesReport report = build_hebrew_releases(hebrew);
+    for (const auto& line : report.lines) log << "  " << line << "\n";
+    for (const auto& h : report.pins) {
+      PinnedRelease pin;
+      pin.release_id = h.release_id;
+      pin.family = h.family;
+      pin.kind = h.kind;
+      pin.from_fixtures = h.from_fixtures;
+      pin.inventory = h.inventory;
+      pin.digests = h.digests;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
   if (!options.note_categories.empty()) {
     pins.note_category_bodies = note_category_bodies(options.note_categories, options.tree, pins.releases);
   }
@@ -230,9 +252,10 @@ int build_main(int argc, char** argv) {
       else if (arg == "--pins") { options.pins = value("--pins"); have_pins = true; }
       else if (arg == "--books") options.books = parse_book_list(value("--books"));
       else if (arg == "--no-greek") options.greek = false;
+      else if (arg == "--no-hebrew") options.hebrew = false;
       else if (arg == "--note-categories") options.note_categories = value("--note-categories");
       else if (arg == "--help" || arg == "-h") {
-        std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek]\n"
+        std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek] [--no-hebrew]\n"
                      "                             [--note-categories FILE (default ui/reader/noteCategories.json)]\n"
                      "Without --sources: TESSERA_SOURCES, else ./sources, else ../shared/sources.\n";
         return 0;

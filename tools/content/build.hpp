@@ -18,6 +18,7 @@ struct BuildOptions {
   std::filesystem::path pins;     // the pins file to write
   std::optional<std::vector<std::string>> books;  // a subset of book codes; all when empty
   bool greek = true;              // also build the Greek analysis and lexicon releases
+  bool hebrew = true;             // also build the Hebrew and Latin releases
   // The reader's list of categorised notes ({releaseId, noteId, anchor, …}); empty: none.
   std::filesystem::path note_categories;
 };
@@ -34,7 +35,7 @@ Pins run_build(const BuildOptions& options, std::ostream& log);
 std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> note_category_bodies(
     const std::filesystem::path& list, const std::filesystem::path& tree, const std::vector<PinnedRelease>& releases);
 
-// The command line: tessera-content build --sources DIR --out TREE --pins FILE [--books A,B] [--no-greek]
+// The command line: tessera-content build --sources DIR --out TREE --pins FILE [--books A,B] [--no-greek] [--no-hebrew]
 //                   [--note-categories FILE]
 int build_main(int argc, char** argv);
 

@@ -73,6 +73,15 @@ std::string pins_to_json(const Pins& pins) {
     }
     w.EndObject();
     if (r.generic) {
+      if (!r.digests.empty()) {
+        w.Key("digests");
+        w.StartObject();
+        for (const auto& [file, digest] : r.digests) {
+          w.Key(file.c_str());
+          json_string(w, digest);
+        }
+        w.EndObject();
+      }
       if (!r.descriptor_json.empty()) {
         w.Key("descriptor");
         w.RawValue(r.descriptor_json.data(), r.descriptor_json.size(), rapidjson::kObjectType);

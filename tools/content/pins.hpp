@@ -38,8 +38,9 @@
 // Editions without a source here (BLB, the MSB New Testament) appear in "editions"/"otEditions" with
 // "installed": false and have no "releases" entry; the UI reports them as not installed.
 // Other builders (analysis, lexicons) add their releases with their own "family" and "kind", written
-// as {family, kind, path, fromFixtures, inventory, descriptor?}; a reader ignores kinds it does not
-// know.
+// as {family, kind, path, fromFixtures, inventory, digests?, descriptor?}; a reader ignores kinds it
+// does not know. The Hebrew builder adds "original-languages" (corpus), "hebrew-lexicon" (lexical)
+// and "hebrew-glosses" (analysis; digests["manifest.json"] is the gloss manifest's SHA-256).
 
 #include <cstdint>
 #include <filesystem>
@@ -76,7 +77,7 @@ struct PinnedRelease {
   std::vector<std::pair<std::string, std::vector<int>>> chapters;
   std::vector<std::pair<std::string, std::string>> digests;  // file name -> hex SHA-256
   // Releases of other builders: written with family, kind, path, fromFixtures, inventory and, when
-  // set, "descriptor" (this JSON object, verbatim); no registry, gaps, chapters or digests.
+  // set, "digests" and "descriptor" (this JSON object, verbatim); no registry, gaps or chapters.
   bool generic = false;
   std::string descriptor_json;
 };

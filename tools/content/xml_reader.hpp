@@ -27,6 +27,8 @@ class XmlReader {
   XmlReader(std::string_view xml, std::string source_name);
   // The next event; throws std::runtime_error naming the file and line on malformed markup.
   XmlEvent next();
+  // Byte offset of the next unread character: before next(), where the coming event's markup begins.
+  size_t offset() const { return pos_; }
 
  private:
   [[noreturn]] void fail(const std::string& what) const;

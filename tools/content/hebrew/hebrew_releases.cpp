@@ -1,0 +1,48 @@
+#include "hebrew_releases.hpp"
+
+#include "original_languages.hpp"
+
+#include <stdexcept>
+
+namespace tessera::content {
+
+namespace fs = std::filesystem;
+
+HebrewReleasesReport build_hebrew_releases(const HebrewReleasesOptions& options) {
+  HebrewReleasesReport report;
+  OriginalLanguagesOptions corpus;
+  corpus.sources_dir = options.sources_dir;
+  corpus.tree_dir = options.tree_dir;
+  corpus.books = options.books;
+  corpus.fixtures = options.fixtures;
+  const std::string name = "corpus " + std::string(kOriginalLanguagesReleaseId);
+  const auto built = build_original_languages(corpus);
+  if (!built) {
+    report.lines.push_back(name + ": skipped, no morphhb-wlc/ or clementine-vulgate/ in " + options.sources_dir.string());
+    return report;
+  }
+  const fs::path release = options.tree_dir / "corpus" / std::string(kOriginalLanguagesReleaseId);
+  // Read back once: a verse whose parts do not make its text, or occurrence lists that disagree
+  // with the tokens, fail the build rather than a reader's view.
+  if (const auto problems = check_original_languages(release); !problems.empty()) {
+    std::string message = name + ": the written release fails its own check:";
+    for (size_t i = 0; i < problems.size() && i < 20; ++i) message += "\n  " + problems[i];
+    if (problems.size() > 20) message += "\n  … " + std::to_string(problems.size() - 20) + " more";
+    throw std::runtime_error(message);
+  }
+  HebrewReleasePin pin;
+  pin.release_id = std::string(kOriginalLanguagesReleaseId);
+  pin.family = "corpus";
+  pin.kind = "original-languages";
+  pin.from_fixtures = options.fixtures;
+  pin.inventory = {{"wlcBooks", built->wlc_books},       {"wlcVerses", built->wlc_verses},
+                   {"cvulBooks", built->cvul_books},     {"cvulVerses", built->cvul_verses},
+                   {"tokens", built->tokens},            {"keyedTokens", built->keyed_tokens},
+                   {"lemmaKeys", built->lemma_keys},     {"tags", built->tags},
+                   {"analysisFiles", built->analysis_files}};
+  report.pins.push_back(std::move(pin));
+  for (const auto& line : built->lines) report.lines.push_back(name + ": " + line);
+  return report;
+}
+
+}  // namespace tessera::content
