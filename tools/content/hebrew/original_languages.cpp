@@ -112,7 +112,10 @@ std::optional<std::string> lemma_key(std::string_view lemma, bool aramaic) {
     pos = slash + 1;
     if (std::none_of(part.begin(), part.end(), is_digit)) continue;
     if (key) return std::nullopt;  // two numbered parts: no single main part
-    // "NNNN", "NNNN x", "NNNNx", "NNNN+": digits, then at most one homograph letter.
+    // "8423+": a word of a name written in several words; the name's number is the key of its last
+    // word, so each name counts once.
+    if (part.find('+') != std::string_view::npos) return std::nullopt;
+    // "NNNN", "NNNN x", "NNNNx": digits, then at most one homograph letter.
     size_t i = 0;
     while (i < part.size() && is_digit(part[i])) ++i;
     if (i == 0) return std::nullopt;
@@ -120,12 +123,11 @@ std::optional<std::string> lemma_key(std::string_view lemma, bool aramaic) {
     number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
     std::string letter;
     std::string_view rest = part.substr(i);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '+')) rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     if (!rest.empty() && rest.front() >= 'a' && rest.front() <= 'z') {
       letter = std::string(1, rest.front());
       rest.remove_prefix(1);
     }
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '+')) rest.remove_prefix(1);
     if (!rest.empty()) return std::nullopt;
     key = (aramaic ? "A" : "H") + number + letter;
     if (slash == lemma.size()) break;

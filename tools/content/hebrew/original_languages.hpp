@@ -22,9 +22,9 @@ namespace tessera::content {
 inline constexpr std::string_view kOriginalLanguagesReleaseId = "original-languages-2026-10-09-v1";
 
 // The lemma key of a word's main part: the language letter, the number of the one lemma part that
-// has a number, and its homograph letter ("b/7225" -> H7225, "1254 a" -> H1254a, "1008+" -> H1008).
-// Nothing when no part has a number (prefixes or suffixes alone), or the number is not a plain
-// source number.
+// has a number, and its homograph letter ("b/7225" -> H7225, "1254 a" -> H1254a). Nothing when no
+// part has a number (prefixes or suffixes alone), when the number is not a plain source number, or
+// for a word of a multi-word name ("1008+"), whose number its last word carries.
 std::optional<std::string> lemma_key(std::string_view lemma, bool aramaic);
 
 // The folder `morphhb-wlc/`, `clementine-vulgate/` and `stepbible/` live in, and where to write.

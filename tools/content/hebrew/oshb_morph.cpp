@@ -80,7 +80,7 @@ const std::vector<Conjugation> kConjugations = {
     {'c', "infinitive construct", "Infinitive", Tail::none},
 };
 
-const Table kAdjectiveTypes = {{'a', "", "-"}, {'c', "cardinal number", "Numerical"},
+const Table kAdjectiveTypes = {{'a', "", "Common"}, {'c', "cardinal number", "Numerical"},
                                {'g', "gentilic", "Gentilic"}, {'o', "ordinal number", "Numerical position"}};
 const Table kNounTypes = {{'c', "common", "Common"}, {'g', "gentilic", "Gentilic"}, {'p', "proper name", "Proper"},
                           {'x', "", "-"}};

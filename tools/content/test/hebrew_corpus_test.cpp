@@ -111,7 +111,7 @@ TEST(OshbSource, RejectsMalformedBooks) {
 TEST(OshbSource, LemmaKeys) {
   const std::tuple<const char*, bool, const char*> cases[] = {
       {"b/7225", false, "H7225"}, {"1254 a", false, "H1254a"}, {"c/d/776", false, "H776"},
-      {"1008+", false, "H1008"},  {"c/1130+", false, "H1130"}, {"1005", true, "A1005"},
+      {"1008+", false, nullptr},  {"c/1130+", false, nullptr}, {"1005", true, "A1005"},
       {"k/834 d", false, "H834d"}, {"l", false, nullptr},     {"c/l", false, nullptr},
       {"", false, nullptr},       {"12x3", false, nullptr},    {"0430", false, "H430"},
   };
