@@ -1,5 +1,6 @@
 #include "hebrew_releases.hpp"
 
+#include "hebrew_lexicon.hpp"
 #include "original_languages.hpp"
 
 #include <stdexcept>
@@ -42,6 +43,24 @@ HebrewReleasesReport build_hebrew_releases(const HebrewReleasesOptions& options)
                    {"analysisFiles", built->analysis_files}};
   report.pins.push_back(std::move(pin));
   for (const auto& line : built->lines) report.lines.push_back(name + ": " + line);
+
+  const std::string lexicon_name = "lexicon " + std::string(kHebrewLexiconReleaseId);
+  if (built->key_forms.empty()) {
+    report.lines.push_back(lexicon_name + ": skipped, no WLC lemma keys");
+  } else if (const auto lexicon = build_hebrew_lexicon(options.sources_dir, options.tree_dir, built->key_forms, options.fixtures)) {
+    HebrewReleasePin lexicon_pin;
+    lexicon_pin.release_id = std::string(kHebrewLexiconReleaseId);
+    lexicon_pin.family = "lexical";
+    lexicon_pin.kind = "hebrew-lexicon";
+    lexicon_pin.from_fixtures = options.fixtures;
+    lexicon_pin.inventory = {{"entries", lexicon->entries},         {"withStrong", lexicon->with_strong},
+                             {"withBdb", lexicon->with_bdb},        {"strongsFiles", lexicon->strongs_files},
+                             {"bdbFiles", lexicon->bdb_files}};
+    report.pins.push_back(std::move(lexicon_pin));
+    for (const auto& line : lexicon->lines) report.lines.push_back(lexicon_name + ": " + line);
+  } else {
+    report.lines.push_back(lexicon_name + ": skipped, no source at " + (options.sources_dir / "hebrew-lexicon").string());
+  }
   return report;
 }
 

@@ -324,6 +324,7 @@ class ReleaseBuilder {
       }
       json.end_array().end_object();
       write_output_file(out_ / "lemmas" / (key + ".json"), json.text());
+      result_.key_forms[key] = list.front().token->surface;
       index.begin_object()
           .field("key", key)
           .field("form", list.front().token->surface)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,6 +44,7 @@ struct SourceFile {
 struct OriginalLanguagesResult {
   std::vector<HebrewBook> wlc;  // the books as written, kept for the gloss build
   std::vector<std::pair<std::string, std::string>> analysis_digests;  // "GEN/1.json" -> SHA-256
+  std::map<std::string, std::string> key_forms;  // lemma key -> its first written form
   long long wlc_books = 0, wlc_verses = 0, cvul_books = 0, cvul_verses = 0;
   long long tokens = 0, keyed_tokens = 0, lemma_keys = 0, analysis_files = 0;
   long long ketiv_tokens = 0, qere_words = 0;
