@@ -13,7 +13,8 @@ export type HostOperation =
   | 'updateDownload'
   | 'updateInstall'
   | 'updateDownloadAndInstall'
-  | 'releaseHandle';
+  | 'releaseHandle'
+  | 'print';
 
 interface MessageHandler {
   postMessage(message: unknown): Promise<unknown>;

@@ -7,10 +7,13 @@ import { registerLibraryView } from '../library';
 export type { CalendarRelease, LectionaryChoice, LectionaryReading, Observance } from './lectionary/calendarTypes';
 export type { LectionarySelection, ResolvedSelection } from './lectionary/lectionary';
 
-/** Places the lectionary into the Study Library. */
+/** Places the lectionary and the study packet builder into the Study Library. */
 export function installLectionary(): void {
   registerLibraryView('lectionary', {
     load: () => import('./lectionary/LibraryLectionary').then((module) => module.LibraryLectionary),
+  });
+  registerLibraryView('packets', {
+    load: () => import('./builder/LibraryPackets').then((module) => module.LibraryPackets),
   });
 }
 
