@@ -77,11 +77,18 @@ export async function savePacketHtml(title: string, previewMarkup: string): Prom
   setTimeout(() => URL.revokeObjectURL(url), 10_000);
 }
 
-/** Opens the system print dialog: through the host inside the desktop window, else the browser's. */
+/**
+ * Opens the system print dialog: through the host's print operation inside the desktop window,
+ * else (or with a host that does not offer it) the web view's own, which shows the same dialog.
+ */
 export async function printPacket(): Promise<void> {
   if (isDesktopHost()) {
-    await callHost('print');
-    return;
+    try {
+      await callHost('print');
+      return;
+    } catch {
+      // An older host without the operation: the web view's print request opens the dialog too.
+    }
   }
   window.print();
 }

@@ -1,0 +1,93 @@
+// Study packets on the real text: from the reader and from the lectionary to a preview, and the
+// printed PDF's text. Skipped without a tree built from the sources.
+import { execFile } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+
+const run = promisify(execFile);
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realText)('study packets on the real text', () => {
+  beforeAll(async () => {
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  /** Verse 16 of John 3 as each edition's chapter file has it. */
+  async function verse16(release: string): Promise<string> {
+    return page.evaluate(async (path) => {
+      const chapter = await (await fetch(path)).json();
+      return chapter.segments.find((s: { anchors: string[] }) => s.anchors.includes('JHN.3.16')).text as string;
+    }, `/corpus/${release}/JHN/3.json`);
+  }
+
+  it('starts from the reader, builds John 3:16–21 in three editions and prints only the packet', async () => {
+    await page.goto(`${server.url}read/JHN/3?translation=BSB&passage=JHN.3.16-JHN.3.21`);
+    await page.getByRole('link', { name: 'Create study packet' }).click();
+    await page.locator('.packet-builder').waitFor();
+    await page.waitForFunction(() => !location.search.includes('passage='));
+    expect(await page.getByLabel('Scripture passages').inputValue()).toBe('John 3:16–21');
+    await page.getByLabel("Young’s Literal Translation (1898)").check();
+    await page.getByLabel('Nestle 1904', { exact: false }).first().check();
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-preview').waitFor();
+    const headings = await page.locator('.packet-reading h3').allTextContents();
+    expect(headings.map((h) => h.split(' · ')[0])).toEqual(['John 3:16–21', 'John 3:16–21', 'John 3:16–21']);
+    expect(await page.getByRole('button', { name: 'Print / Save PDF' }).isEnabled()).toBe(true);
+
+    const texts = await Promise.all(['bsb-2026-09-05-m2-v1', 'ylt-2026-09-05-m2-v1', 'n1904-2026-09-05-m2-v1'].map(verse16));
+    const dir = mkdtempSync(join(tmpdir(), 'packet-'));
+    const pdf = join(dir, 'packet.pdf');
+    writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+    const { stdout } = await run('pdftotext', ['-enc', 'UTF-8', pdf, '-']);
+    const flat = stdout.replace(/\s+/g, ' ');
+    const positions = texts.map((text) => flat.indexOf(text.replace(/\s+/g, ' ').slice(0, 40)));
+    expect(positions.every((p) => p >= 0)).toBe(true);
+    expect([...positions].sort((a, b) => a - b)).toEqual(positions);
+    for (const control of ['Build packet preview', 'Packet title', 'Library collection']) expect(flat).not.toContain(control);
+
+    // A change after building makes the preview stale: nothing to print until it is rebuilt.
+    await page.getByLabel('Packet title').fill('Changed title');
+    expect(await page.getByRole('button', { name: 'Print / Save PDF' }).isDisabled()).toBe(true);
+  });
+
+  it('starts from a lectionary Sunday with its appointed readings', async () => {
+    await page.goto(`${server.url}library?view=lectionary&series=three-year&date=2026-12-20`);
+    await page.getByRole('link', { name: 'Create this Sunday’s study packet →' }).click();
+    await page.locator('.packet-builder').waitFor();
+    expect(await page.locator('.packet-status').first().textContent()).toContain('Appointed Sunday packet: Fourth Sunday in Advent.');
+    expect(await page.getByLabel('Scripture passages').inputValue()).toContain('2 Samuel 7:1–11');
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-appointed').waitFor();
+    expect(await page.locator('.packet-appointed li').allTextContents()).toContain('Gospel: Luke 1:26–38 · Included: Luke 1:26–38');
+  });
+
+  it('refuses 121 verses in a custom packet', async () => {
+    await page.goto(`${server.url}library?view=packets`);
+    await page.locator('.packet-builder').waitFor();
+    await page.getByLabel('Scripture passages').fill('Psalm 119:1-121');
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    expect(await page.locator('.packet-alert').textContent()).toBe('Choose up to 12 ranges and 120 verses for one packet. Build a complete preview before printing.');
+  });
+});
