@@ -12,3 +12,7 @@ export {
 } from './modes';
 export { startPaneSync, watchVisibleEditions, type PaneSyncOptions } from './paneSync';
 export { ConnectionCatalogRoute, installConnections } from './connections/install';
+export type { ConnectionExcerpt } from './connections/packetConnections';
+/** The connections a study packet prints for its passages; the connection code loads on first use. */
+export const connectionsForPacket = (ranges: readonly import('../foundations/references').Range[]) =>
+  import('./connections/packetConnections').then((module) => module.connectionsForPacket(ranges));

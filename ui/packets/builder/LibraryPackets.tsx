@@ -4,6 +4,7 @@ import calendar from 'virtual:tessera-lectionary';
 import { createEditionLoader } from '../../foundations/editionLoader';
 import { requireEdition } from '../../foundations/releases';
 import type { LibraryViewProps } from '../../library';
+import { connectionsForPacket } from '../../study';
 import type { PacketSources } from './assemble';
 import { PacketBuilder } from './PacketBuilder';
 
@@ -11,6 +12,7 @@ import { PacketBuilder } from './PacketBuilder';
 const sources: PacketSources = {
   loader: (editionId) => createEditionLoader(requireEdition(editionId)),
   calendar,
+  connections: (ranges) => connectionsForPacket(ranges),
 };
 
 export function LibraryPackets({ locationKey, navigate }: LibraryViewProps): JSX.Element {
