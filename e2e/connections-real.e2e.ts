@@ -132,4 +132,36 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await panel.locator('.connection-choice[aria-pressed="true"]').waitFor({ state: 'attached' });
     expect(await panel.locator('.connection-choice[aria-pressed="true"]').textContent()).toContain('Isaiah 7:14');
   });
+
+  it('the Study Library embeds the catalog and pages it in place', async () => {
+    await page.goto(`${server.url}library?view=connections&nt=ROM`);
+    const status = page.locator('#library-results .catalog-status');
+    await status.waitFor();
+    expect(await status.textContent()).toMatch(/^\d+ matching passage pairs · page 1 of \d+$/);
+    expect(await page.getByRole('link', { name: '← Back to Study Library' }).count()).toBe(0);
+    await page.getByRole('button', { name: 'Next connections' }).click();
+    await page.waitForURL(/page=2/);
+    expect(new URL(page.url()).pathname).toBe('/library');
+    expect(new URL(page.url()).searchParams.get('nt')).toBe('ROM');
+    expect(await status.textContent()).toContain('page 2 of');
+  });
+
+  it('swaps the passages into an edition that can show them, and swapping back returns to the Greek edition', async () => {
+    await page.goto(`${server.url}read/MAT/1?translation=N1904&passage=MAT.1.23&panel=connections&connectionView=english`);
+    const panel = page.getByRole('region', { name: 'Related NT/OT passages' });
+    const swap = panel.getByRole('button', { name: '⇄ Swap passages' });
+    await panel.locator('.connection-side').nth(1).waitFor();
+    await swap.click();
+    await page.waitForURL(/\/read\/ISA\//);
+    let query = new URL(page.url()).searchParams;
+    // Nestle 1904 cannot show Isaiah: the reading edition takes over, and the return edition is kept.
+    expect([query.get('translation'), query.get('connectionReturnEdition'), query.get('panel')]).toEqual(['BSB', 'N1904', 'connections']);
+    await panel.locator('.connection-side').nth(1).waitFor();
+    expect(await panel.locator('.connection-side h4').first().textContent()).toMatch(/^New Testament · Matthew 1:23/);
+
+    await swap.click();
+    await page.waitForURL(/\/read\/MAT\//);
+    query = new URL(page.url()).searchParams;
+    expect([query.get('translation'), query.get('connectionReturnEdition')]).toEqual(['N1904', 'BSB']);
+  });
 });
