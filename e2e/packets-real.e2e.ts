@@ -83,6 +83,17 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(await page.locator('.packet-appointed li').allTextContents()).toContain('Gospel: Luke 1:26–38 · Included: Luke 1:26–38');
   });
 
+  it('prints the textual units of the passage with their footnote label', async () => {
+    await page.goto(`${server.url}library?view=packets&passage=MAT.6.9-MAT.6.13&packetEdition=BSB`);
+    await page.locator('.packet-builder').waitFor();
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-preview').waitFor();
+    const units = page.locator('.packet-unit');
+    expect(await units.count()).toBeGreaterThan(0);
+    expect(await units.first().locator('.packet-label').first().textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
+    expect(await page.locator('.packet-preview').textContent()).toContain('BYZ and TR include');
+  });
+
   it('refuses 121 verses in a custom packet', async () => {
     await page.goto(`${server.url}library?view=packets`);
     await page.locator('.packet-builder').waitFor();

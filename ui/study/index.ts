@@ -16,3 +16,7 @@ export type { ConnectionExcerpt } from './connections/packetConnections';
 /** The connections a study packet prints for its passages; the connection code loads on first use. */
 export const connectionsForPacket = (ranges: readonly import('../foundations/references').Range[]) =>
   import('./connections/packetConnections').then((module) => module.connectionsForPacket(ranges));
+export type { UnitExcerpt } from './comparisons/packetUnits';
+/** The textual units a study packet prints for its passages, loaded on first use. */
+export const unitsForPacket = (ranges: readonly import('../foundations/references').Range[], signal?: AbortSignal) =>
+  import('./comparisons/packetUnits').then((module) => module.unitsForPacket(ranges, signal));

@@ -4,7 +4,7 @@ import calendar from 'virtual:tessera-lectionary';
 import { createEditionLoader } from '../../foundations/editionLoader';
 import { requireEdition } from '../../foundations/releases';
 import type { LibraryViewProps } from '../../library';
-import { connectionsForPacket } from '../../study';
+import { connectionsForPacket, unitsForPacket } from '../../study';
 import type { PacketSources } from './assemble';
 import { PacketBuilder } from './PacketBuilder';
 
@@ -13,6 +13,7 @@ const sources: PacketSources = {
   loader: (editionId) => createEditionLoader(requireEdition(editionId)),
   calendar,
   connections: (ranges) => connectionsForPacket(ranges),
+  units: (ranges, signal) => unitsForPacket(ranges, signal),
 };
 
 export function LibraryPackets({ locationKey, navigate }: LibraryViewProps): JSX.Element {
