@@ -1,15 +1,22 @@
 // Study packets on the real text: from the reader and from the lectionary to a preview, and the
 // printed PDF's text. Skipped without a tree built from the sources.
 import { execFile } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+import { launchBrowser, REAL_PINS, REAL_STORE, realText, startServer, type Server } from './harness';
 
 const run = promisify(execFile);
+
+/** Whether the real tree carries the textual units generated from the BSB's footnotes. */
+const hasUnits =
+  realText &&
+  Object.values((JSON.parse(readFileSync(REAL_PINS, 'utf8')) as { releases: Record<string, { kind: string }> }).releases).some(
+    (release) => release.kind === 'textual-units',
+  );
 
 let browser: Browser;
 let server: Server;
@@ -83,7 +90,7 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(await page.locator('.packet-appointed li').allTextContents()).toContain('Gospel: Luke 1:26–38 · Included: Luke 1:26–38');
   });
 
-  it('prints the textual units of the passage with their footnote label', async () => {
+  it.skipIf(!hasUnits)('prints the textual units of the passage with their footnote label', async () => {
     await page.goto(`${server.url}library?view=packets&passage=MAT.6.9-MAT.6.13&packetEdition=BSB`);
     await page.locator('.packet-builder').waitFor();
     await page.getByRole('button', { name: 'Build packet preview' }).click();
