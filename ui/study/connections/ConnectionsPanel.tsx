@@ -94,6 +94,8 @@ function kindLabel(record: ConnectionRecord, labels: readonly Classification[]):
 /** The reader's section: left out when nothing overlaps the passage. */
 export function ReaderConnections(props: { ranges: readonly Range[]; edition: string; sources?: ConnectionSources }): JSX.Element | null {
   const data = useConnectionData(props.sources);
+  // The list and passages are drawn once the section is first opened; a closed section is only its summary.
+  const [opened, setOpened] = useState(false);
   const key = formatRanges(props.ranges);
   const count = useMemo(
     () => (data.connections.state === 'ready' ? passagePairs(data.connections.value.filter((r) => overlaps(r, props.ranges))).length : 0),
@@ -103,12 +105,12 @@ export function ReaderConnections(props: { ranges: readonly Range[]; edition: st
   if (data.connections.state === 'failed') return <p class="connections-alert" role="alert">{m.failed}</p>;
   if (count === 0) return null;
   return (
-    <details class="connections-section">
+    <details class="connections-section" onToggle={(e) => (e.currentTarget as HTMLDetailsElement).open && setOpened(true)}>
       <summary>
         {m.section}
         {grouped(count)}
       </summary>
-      <PanelBody {...props} embedded={false} navigate={(address) => openAddress(address)} data={data} />
+      {opened && <PanelBody {...props} embedded={false} navigate={(address) => openAddress(address)} data={data} />}
     </details>
   );
 }
