@@ -7,6 +7,7 @@
 #include "connections/connections_index.hpp"
 #include "editions.hpp"
 #include "file_util.hpp"
+#include "library/library_index.hpp"
 #include "n1904_import.hpp"
 #include "release_writer.hpp"
 #include "rp2018_import.hpp"
@@ -186,6 +187,17 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
       pin.generic = true;
       pins.releases.push_back(std::move(pin));
     }
+  }
+
+  {
+    // The library index lists what the releases above hold, so it is generated after them.
+    const auto started = std::chrono::steady_clock::now();
+    const LibraryIndexCounts counts = write_library_index(options.tree);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log << "  library/index.json: " << counts.comparisons << " comparisons, " << counts.articles << " studies, "
+        << counts.lemmas << " lemmas (Dodson definitions: " << counts.one_definition << " one, "
+        << counts.several_definitions << " several, " << counts.no_definition << " none) (" << ms.count() << " ms)\n";
+    pins.library_index = PinnedLibraryIndex{counts.comparisons, counts.articles, counts.lemmas};
   }
 
   if (!options.note_categories.empty()) {

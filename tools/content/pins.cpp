@@ -112,6 +112,15 @@ std::string pins_to_json(const Pins& pins) {
     w.EndObject();
   }
   w.EndObject();
+  if (pins.library_index) {
+    w.Key("libraryIndex");
+    w.StartObject();
+    w.Key("path"); json_string(w, "/library/index.json");
+    w.Key("comparisonCount"); w.Int64(pins.library_index->comparisons);
+    w.Key("articleCount"); w.Int64(pins.library_index->articles);
+    w.Key("lemmaCount"); w.Int64(pins.library_index->lemmas);
+    w.EndObject();
+  }
   if (!pins.note_category_bodies.empty()) {
     w.Key("noteCategoryBodies");
     w.StartObject();

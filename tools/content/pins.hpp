@@ -30,6 +30,8 @@
 //       }
 //     }
 //   },
+//   "libraryIndex": {"path": "/library/index.json", "comparisonCount", "articleCount", "lemmaCount"},
+//                                       // the counts of the generated library index, when it was built
 //   "noteCategoryBodies": {"<releaseId>": {"<noteId>": body}}  // only when some note matched
 // }
 // noteCategoryBodies: for each note of the reader's category list (ui/reader/noteCategories.json) that
@@ -82,6 +84,13 @@ struct PinnedRelease {
   std::string descriptor_json;
 };
 
+// What the interface pins about the generated library index: its entry counts.
+struct PinnedLibraryIndex {
+  std::int64_t comparisons = 0;
+  std::int64_t articles = 0;
+  std::int64_t lemmas = 0;
+};
+
 struct Pins {
   bool from_fixtures = false;
   std::string notice;
@@ -89,6 +98,7 @@ struct Pins {
   std::vector<PinnedEdition> editions;
   std::vector<PinnedEdition> ot_editions;
   std::vector<PinnedRelease> releases;
+  std::optional<PinnedLibraryIndex> library_index;
   // release id -> (note id -> body)
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> note_category_bodies;
 };
