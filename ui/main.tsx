@@ -8,7 +8,7 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, SourceReaderPending, startReader } from './reader';
-import { LibraryWorkspace } from './library';
+import { installLibrary, LibraryWorkspace } from './library';
 import { installGreekStudy, installHebrewStudy, loadOriginalLanguageReader } from './original-languages';
 import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
@@ -19,6 +19,7 @@ installGreekStudy();
 installHebrewStudy();
 installConnections();
 installLectionary();
+installLibrary();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 

@@ -42,6 +42,14 @@ export interface PinnedRelease {
   readonly descriptor?: Readonly<Record<string, unknown>>;
 }
 
+/** The entry counts of the generated library index (`/library/index.json`). */
+export interface PinnedLibraryIndex {
+  readonly path: string;
+  readonly comparisonCount: number;
+  readonly articleCount: number;
+  readonly lemmaCount: number;
+}
+
 export interface PinsFile {
   readonly schemaVersion: number;
   readonly origin: string;
@@ -50,4 +58,6 @@ export interface PinsFile {
   readonly editions: readonly PinnedEdition[];
   readonly otEditions: readonly PinnedEdition[];
   readonly releases: Readonly<Record<string, PinnedRelease>>;
+  /** Absent in a tree built without the library index. */
+  readonly libraryIndex?: PinnedLibraryIndex;
 }

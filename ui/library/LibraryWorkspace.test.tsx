@@ -1,4 +1,6 @@
 // @vitest-environment happy-dom
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { render, type JSX } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -42,7 +44,13 @@ function click(element: Element, init: MouseEventInit = {}): void {
   });
 }
 
+/** The fixture tree's index, whose counts the fixture pins hold. */
+const fixtureIndex = readFileSync(resolve(__dirname, '../../content/fixtures/tree/library/index.json'), 'utf8');
+
 beforeEach(() => {
+  vi.stubGlobal('fetch', async (path: string) =>
+    path === '/library/index.json' ? new Response(fixtureIndex, { status: 200 }) : new Response('<!doctype html>', { status: 200 }),
+  );
   localStorage.clear();
   resetLibraryViews();
   seen = [];
@@ -57,6 +65,7 @@ beforeEach(() => {
 afterEach(() => {
   act(() => render(null, root));
   root.remove();
+  vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
 

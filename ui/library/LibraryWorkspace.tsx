@@ -6,15 +6,28 @@
  */
 import type { JSX } from 'preact';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { CodedError } from '../foundations/errors';
 import { onAddressWritten } from '../foundations/navigation';
 import { localKeys, readList, toggleBookmark as toggleStoredBookmark, type LibraryItem, type NewLibraryItem } from '../foundations/storage';
-import { EmbeddedView } from './EmbeddedView';
+import { EmbeddedView, LoadingBars } from './EmbeddedView';
+import { LibraryIndexContext } from './indexContext';
 import { inPlaceClickTarget, navigateLibrary, rememberedScroll } from './inPlace';
 import { LibraryFrame } from './LibraryFrame';
 import { collectionLabels, libraryMessages as m } from './messages';
+import { loadLibraryIndex, type LibraryIndex } from './libraryIndex';
 import { Overview } from './Overview';
 import { isLibraryViewRegistered, type LibraryNavigateOptions, type LibraryViewProps } from './registry';
-import { COLLECTION_IDS, collectionAddress, parseLibraryRoute, type LibraryRoute } from './route';
+import {
+  COLLECTION_IDS,
+  collectionAddress,
+  libraryRouteAddress,
+  parseLibraryRoute,
+  type CollectionId,
+  type LibraryRoute,
+  type LibraryView,
+} from './route';
+import { buildShelves } from './shelves';
+import { WordPage } from './WordPage';
 import './library.css';
 
 interface Lists {
@@ -62,9 +75,35 @@ function readLocation(): LibraryLocation {
   return { search: location.search, route: parseLibraryRoute(location.search) };
 }
 
+type IndexState =
+  | { readonly status: 'loading' }
+  | { readonly status: 'ready'; readonly index: LibraryIndex }
+  | { readonly status: 'failed'; readonly message: string };
+
+/** The index, requested once for the page's life; the request is cancelled when the page goes. */
+function useIndex(): IndexState {
+  const [state, setState] = useState<IndexState>({ status: 'loading' });
+  useEffect(() => {
+    const controller = new AbortController();
+    loadLibraryIndex({ signal: controller.signal }).then(
+      (index) => setState({ status: 'ready', index }),
+      (error: unknown) => {
+        if (controller.signal.aborted) return;
+        setState({ status: 'failed', message: error instanceof CodedError ? error.message : m.notLoaded });
+      },
+    );
+    return () => controller.abort();
+  }, []);
+  return state;
+}
+
+/** The three collections whose lists the workspace frames with its heading and filter. */
+const INDEX_COLLECTIONS: ReadonlySet<LibraryView> = new Set(['comparisons', 'articles', 'lexicon']);
+
 export function LibraryWorkspace(): JSX.Element {
   const [where, setWhere] = useState<LibraryLocation>(readLocation);
   const [lists, setLists] = useState<Lists>(readLists);
+  const indexState = useIndex();
   const pendingScroll = useRef<number | undefined>(undefined);
 
   useEffect(() => {
@@ -88,10 +127,10 @@ export function LibraryWorkspace(): JSX.Element {
 
   useLayoutEffect(() => {
     const y = pendingScroll.current;
-    if (y === undefined) return undefined;
+    if (y === undefined || indexState.status === 'loading') return undefined;
     pendingScroll.current = undefined;
     return restoreScroll(y);
-  }, [where]);
+  }, [where, indexState.status]);
 
   const navigate = useCallback((address: string, options: LibraryNavigateOptions = {}) => {
     navigateLibrary(address, options);
@@ -123,18 +162,120 @@ export function LibraryWorkspace(): JSX.Element {
     listsChanged,
   };
 
+  let body: JSX.Element;
+  if (indexState.status === 'loading') {
+    body = <LoadingBars />;
+  } else if (indexState.status === 'failed') {
+    body = (
+      <p class="notice library-alert" role="alert">
+        {indexState.message}
+      </p>
+    );
+  } else {
+    body = (
+      <LibraryIndexContext.Provider value={indexState.index}>
+        <Collection index={indexState.index} route={route} viewProps={viewProps} />
+        <ShelvesBlock lists={lists} />
+      </LibraryIndexContext.Provider>
+    );
+  }
+
   return (
     <div class="library-root" onClick={onClick}>
-      <LibraryFrame>
+      <LibraryFrame busy={indexState.status === 'loading'}>
         <CollectionNavigation route={route} navigate={navigate} />
-        {route.view === 'overview' ? (
-          <Overview />
-        ) : (
-          <section id="library-results" class="library-results" aria-label={collectionLabels[route.view]}>
-            <EmbeddedView view={route.view} props={viewProps} />
-          </section>
-        )}
+        {body}
       </LibraryFrame>
+    </div>
+  );
+}
+
+function Collection({
+  index,
+  route,
+  viewProps,
+}: {
+  index: LibraryIndex;
+  route: LibraryRoute;
+  viewProps: LibraryViewProps;
+}): JSX.Element {
+  if (route.view === 'overview') {
+    return (
+      <Overview
+        counts={{ comparisons: index.comparisonCount, articles: index.articleCount, lexicon: index.lemmaCount }}
+      />
+    );
+  }
+  const { view } = route;
+  if (view === 'lexicon' && route.lemma && isLibraryViewRegistered('lexicon')) {
+    const entry = index.words.find((word) => word.lemmaId === route.lemma);
+    if (entry) {
+      return (
+        <section id="library-results" class="library-results" aria-label={collectionLabels.lexicon}>
+          <WordPage index={index} entry={entry} route={route} />
+        </section>
+      );
+    }
+  }
+  return (
+    <>
+      {INDEX_COLLECTIONS.has(view) && isLibraryViewRegistered(view as CollectionId) && (
+        <ListHeading route={route} navigate={viewProps.navigate} />
+      )}
+      <section id="library-results" class="library-results" aria-label={collectionLabels[view]}>
+        <EmbeddedView view={view} props={viewProps} />
+      </section>
+    </>
+  );
+}
+
+/** The list collections' return link, heading and "Find in this collection" form. */
+function ListHeading({
+  route,
+  navigate,
+}: {
+  route: LibraryRoute;
+  navigate: (address: string, options?: LibraryNavigateOptions) => void;
+}): JSX.Element {
+  const view = route.view as 'comparisons' | 'articles' | 'lexicon';
+  const [text, setText] = useState(route.q);
+  // Every navigation copies the route's filter text into the input.
+  useEffect(() => setText(route.q), [route]);
+  const submit = (event: Event) => {
+    event.preventDefault();
+    navigate(libraryRouteAddress(route, { q: text.trim(), page: 1, article: '', lemma: '' }));
+  };
+  return (
+    <div class="library-list-heading">
+      {view === 'articles' && (
+        <p class="library-return">
+          <a href={collectionAddress('overview')} data-library-top="">
+            {m.backToLibrary}
+          </a>
+        </p>
+      )}
+      <h1>{collectionLabels[view]}</h1>
+      <form class="library-filter" role="search" onSubmit={submit}>
+        <label for="library-filter-input">{m.filterLabel}</label>
+        <div class="library-filter-row">
+          <input
+            id="library-filter-input"
+            type="search"
+            value={text}
+            onInput={(event) => setText(event.currentTarget.value)}
+          />
+          <button type="submit">{m.filterSubmit}</button>
+        </div>
+      </form>
+      <p class="library-filter-help muted">
+        {m.filterHelp[view]}
+        {isLibraryViewRegistered('fulltext') && (
+          <>
+            {' '}
+            <a href={collectionAddress('fulltext')}>{m.searchResourceText}</a>
+          </>
+        )}
+      </p>
     </div>
   );
 }
@@ -169,5 +310,37 @@ function CollectionNavigation({
         </a>
       )}
     </nav>
+  );
+}
+
+function ShelvesBlock({ lists }: { lists: Lists }): JSX.Element | null {
+  const shelves = useMemo(() => buildShelves(lists), [lists]);
+  const groups = [
+    { title: m.continueReading, items: shelves.passages },
+    { title: m.recentlyStudied, items: shelves.studies },
+    { title: m.bookmarks, items: shelves.bookmarks },
+  ].filter((group) => group.items.length > 0);
+  if (groups.length === 0) return null;
+  return (
+    <details class="library-shelves">
+      <summary>{m.shelves}</summary>
+      <section aria-label={m.shelvesRegion}>
+        {groups.map((group) => (
+          <div class="library-shelf" key={group.title}>
+            <h2>{group.title}</h2>
+            <ul>
+              {group.items.map((item, position) => (
+                <li key={`${position}:${item.url}`}>
+                  <a href={item.url}>
+                    <strong>{item.label}</strong>
+                    {item.detail && <small>{item.detail}</small>}
+                  </a>
+                </li>
+              ))}
+            </ul>
+          </div>
+        ))}
+      </section>
+    </details>
   );
 }

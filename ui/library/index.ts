@@ -26,6 +26,7 @@ export {
   type LibraryView,
 } from './route';
 export { collectionLabels } from './messages';
+export { installLibrary } from './install';
 
 /** The workspace at `/library`; its module loads when a document opens the library. */
 export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView(() =>

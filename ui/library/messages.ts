@@ -87,3 +87,87 @@ export const collectionCaptions: Readonly<Record<keyof typeof collectionLabels, 
   fulltext: 'Full text across studies, commentaries and encyclopedias',
   packets: 'Assemble, preview and print',
 };
+
+/** The panel descriptions of the shelves' recent studies. */
+export const shelfMessages = {
+  connections: 'Connections',
+  greek: 'Greek',
+  english: 'English',
+  englishAndGreek: 'English and Greek',
+  greekExploration: 'Greek exploration',
+  editionComparison: 'Edition comparison',
+  allEditions: 'All editions',
+  historicalCommentary: 'Historical commentary',
+  publisherNoteStudy: 'Publisher-note study',
+} as const;
+
+const plural = (count: string, n: number, one: string, many: string) => `${count} ${n === 1 ? one : many}`;
+
+/** The lists of the three collections built from the library index, and the word page. */
+export const listMessages = {
+  resultPages: 'Result pages',
+  previous: '← Previous',
+  next: 'Next →',
+  pagePosition: (page: string, pages: string) => `Page ${page} of ${pages}`,
+
+  // Textual Comparisons
+  comparisonsType: 'Kestrel Press commentary',
+  comparisonsIntro:
+    'Reviewed questions about what the seven named editions print. Publisher notes and edition readings remain identified separately.',
+  bookFilter: 'Book',
+  allBooks: 'All covered NT books',
+  uncoveredBook: (name: string) => `${name} · no commentary in this collection`,
+  presentationFilter: 'Presentation',
+  allComparisons: 'All comparisons',
+  editionComparison: 'Edition comparison',
+  publisherNoteComparison: 'Publisher-note comparison',
+  textualComparison: 'Textual comparison',
+  comparisonCount: (count: string, n: number) => plural(count, n, 'comparison', 'comparisons'),
+  comparisonFoot: 'Seven named editions · Kestrel Press explanation',
+  pinnedNotes: (count: string) => ` · ${count} pinned publisher notes`,
+  openWithPassage: 'Open with the passage →',
+  noComparisons:
+    'No textual comparisons match these filters. This commentary collection covers selected New Testament passages. ',
+  clearComparisonFilters: 'Clear comparison filters',
+
+  // Greek Word Studies
+  studiesType: 'Kestrel Press commentary',
+  studiesIntro: 'Approved, article-length studies. Scripture quotations remain part of the authored commentary.',
+  categoryFilter: 'Topic category',
+  allCategories: 'All categories',
+  studyCount: (count: string, n: number) => plural(count, n, 'word study', 'word studies'),
+  greekWordStudy: 'Greek word study',
+  byline: (author: string) => `By ${author} · Kestrel Press commentary`,
+  readStudy: 'Read the study →',
+  noStudies: 'No Greek word studies match these filters.',
+
+  // Greek Lexicon
+  lexiconType: 'Dictionary and corpus data',
+  lexiconIntro:
+    'Indexed lemmas from the pinned Nestle 1904 analysis. Definitions describe possible meaning ranges; occurrence counts are edition-specific.',
+  availabilityFilter: 'Availability',
+  allLemmas: 'All indexed lemmas',
+  withStudy: 'Kestrel Press study available',
+  lemmaCount: (count: string, n: number) => plural(count, n, 'indexed lemma', 'indexed lemmas'),
+  multipleEntries: 'Multiple source-numbered dictionary entries',
+  noDefinition: 'Dodson definition unavailable',
+  occurrences: (count: string, n: number) => plural(count, n, 'occurrence', 'occurrences'),
+  studyAvailable: 'Word study available',
+  noLemmas: 'No Greek lemmas match these filters.',
+
+  // Word page
+  wordType: 'Greek lexicon and corpus data',
+  meaningRange: 'Meaning range',
+  dodsonSource: (strongs: string) =>
+    `Dodson Greek Lexicon (2010) · Strong’s ${strongs}. A dictionary meaning range is not an automatic interpretation of any passage.`,
+  sharedHeadword:
+    'Multiple source-numbered dictionary entries share this headword; open an occurrence for source-matched detail.',
+  noUnambiguousDefinition: 'No unambiguous Dodson definition is available for this indexed lemma.',
+  studiesAvailable: 'Kestrel Press commentary available',
+  occurrenceHeading: (count: string, n: number) => `${count} indexed ${n === 1 ? 'occurrence' : 'occurrences'} in Nestle 1904`,
+  occurrenceNote:
+    'Counts use the pinned main reading only. The highlighted token opens in its verse-level Greek explorer; no English word alignment is implied.',
+  loadingOccurrences: 'Loading occurrences…',
+  occurrencesNotLoaded: 'The occurrence list could not be loaded.',
+  occurrencesMismatch: 'The occurrence list does not match the released Library index.',
+} as const;

@@ -28,7 +28,7 @@ export { transliterateGreek } from './transliteration';
 export { installGreekStudy } from './install';
 export { installHebrewStudy } from './hebrewInstall';
 export { registerHebrewViewExtensions, type HebrewViewExtensions } from './extensions';
-export { registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';
+export { greekViewExtensions, registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';
 /** The word button, definition and Abbott-Smith blocks, loaded on first use so that a reading document carries none of them. */
 export const loadGreekWordViews = (): Promise<typeof import('./wordViews')> => import('./wordViews');
 export type { WordButtonProps, WordGroup, DefinitionBlockProps, DefinitionWord, GreekSources } from './wordViews';
