@@ -22,6 +22,22 @@ export const OVERVIEW_ORDER: readonly CollectionId[] = [
 
 const numbers = new Intl.NumberFormat();
 
+/** A decorative mark per collection (hidden from assistive technology). */
+const ICONS: Readonly<Record<CollectionId, string>> = {
+  comparisons: '⇄',
+  parallels: '∥',
+  connections: '↔',
+  lectionary: '✠',
+  articles: 'α',
+  lexicon: 'Λ',
+  hebrew: 'א',
+  research: 'Σ',
+  encyclopedias: '¶',
+  commentaries: '✎',
+  fulltext: '⌕',
+  packets: '▤',
+};
+
 export interface OverviewProps {
   /** Counts the workspace knows itself (from the library index), by collection. */
   readonly counts?: Partial<Record<CollectionId, number>>;
@@ -46,7 +62,9 @@ export function Overview({ counts = {} }: OverviewProps): JSX.Element {
           {cards.map((card) => (
             <li key={card.id}>
               <a class="library-card" href={collectionAddress(card.id)} data-library-top="">
-                <span class={`library-card-icon icon-${card.id}`} aria-hidden="true" />
+                <span class="library-card-icon" aria-hidden="true">
+                  {ICONS[card.id]}
+                </span>
                 <span class="library-card-title">{collectionLabels[card.id]}</span>
                 {card.count !== undefined && <span class="library-card-count">{numbers.format(card.count)}</span>}
                 <span class="library-card-caption">{card.caption}</span>
