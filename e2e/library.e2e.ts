@@ -123,8 +123,11 @@ describe('the Study Library', () => {
   });
 
   it('keeps the Availability filter in the address and clears the list when no lemma has a study', async () => {
+    // Page 99 of a one-page list shows that page, without a pager.
     await open('library?view=lexicon&page=99');
-    expect(await page.locator('.library-pager')).toBeTruthy();
+    await page.locator('.library-lemma').first().waitFor();
+    expect(await page.locator('.library-lemma').count()).toBe(21);
+    expect(await page.locator('.library-pager').count()).toBe(0);
     await page.getByLabel('Availability').selectOption('with-study');
     await page.locator('.library-list .notice').waitFor();
     expect(await address()).toBe('/library?view=lexicon&kind=with-study');

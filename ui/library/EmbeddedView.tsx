@@ -54,17 +54,19 @@ export function EmbeddedView({ view, props }: { view: CollectionId; props: Libra
   const [, setVersion] = useState(0);
   const registered = libraryViewDefinition(view) !== undefined;
   const entry = registered ? ensureLoaded(view) : undefined;
+  const drawn = entry?.component;
   useEffect(() => {
     if (!registered) return undefined;
     const current = entry?.failed ? ensureLoaded(view, true) : entry;
-    if (!current || current.component || !current.pending) return undefined;
+    if (!current) return undefined;
     let live = true;
-    void current.pending.then(() => live && setVersion((version) => version + 1));
+    // The module may also have arrived between the render and this effect.
+    const arrived = current.component ? Promise.resolve() : current.pending;
+    if (arrived && !drawn) void arrived.then(() => live && setVersion((version) => version + 1));
     return () => {
       live = false;
     };
   }, [view]);
-
   if (!registered) return <RequestError message={m.unknownCollection} edition="BSB" />;
   if (entry?.failed) {
     return (
