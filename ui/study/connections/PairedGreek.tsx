@@ -9,7 +9,7 @@ import { readerAddress, withKey } from '../../foundations/addresses';
 import { isCancellation } from '../../foundations/dataErrors';
 import { currentAddress, replaceAddress } from '../../foundations/navigation';
 import { formatAnchor, formatRanges, isOldTestament, parseAnchor, type Range } from '../../foundations/references';
-import { analyzeGreekPassage, describeNestleTag, describeSeptuagintParsing, loadGreekWordViews } from '../../original-languages';
+import { analyzeGreekPassage, describeNestleTag, describeSeptuagintParsing, greekViewExtensions, loadGreekWordViews } from '../../original-languages';
 import type { AnalysisSegment, GreekToken } from '../../original-languages';
 import { pairedGreekMessages as m } from './messages';
 import { orderedComparison, sharedLemmas, type OrderedMatch } from './orderedComparison';
@@ -24,6 +24,8 @@ export interface PairedGreekProps {
   /** In the study pane: the Testament of the study's own passage (its other side comes first). */
   readonly studyTestament: 'old' | 'new' | undefined;
   readonly embedded: boolean;
+  /** Reads a side's Greek; by default the document's Greek analysis (Nestle 1904, Septuagint). */
+  readonly analyze?: typeof analyzeGreekPassage;
 }
 
 interface Side {
@@ -78,7 +80,7 @@ export function PairedGreek(props: PairedGreekProps): JSX.Element {
     setSelected(undefined);
     Promise.all(
       ordered.map(({ ranges, old }) =>
-        analyzeGreekPassage(ranges, { signal: controller.signal }).then(
+        (props.analyze ?? analyzeGreekPassage)(ranges, { signal: controller.signal }).then(
           (segments): Side => ({ ranges, old, segments }),
           (error: unknown): Side => {
             if (isCancellation(error)) throw error;
@@ -222,7 +224,15 @@ function GreekCard(props: CardProps): JSX.Element {
   const { side, index, views } = props;
   const tokens = tokensOf(side);
   const ids = tokens.map((t) => wordId(index, t));
-  const group = { ids, activeId: props.activeId && ids.includes(props.activeId) ? props.activeId : (ids[0] ?? ''), onActivate: props.onActivate };
+  // On a narrow window with a word selected, the arrow keys stay inside that word's verse.
+  const narrow = typeof matchMedia === 'function' && matchMedia('(max-width: 650px)').matches;
+  const selectedSegment = props.selected ? side.segments.find((s) => s.tokens.some((t) => wordId(index, t) === props.selected)) : undefined;
+  const groupIds = narrow && selectedSegment ? selectedSegment.tokens.map((t) => wordId(index, t)) : ids;
+  const group = {
+    ids: groupIds,
+    activeId: props.activeId && groupIds.includes(props.activeId) ? props.activeId : (groupIds[0] ?? ''),
+    onActivate: props.onActivate,
+  };
   const explore = `${readerAddress(side.ranges, side.old ? props.reading : 'N1904')}&panel=greek`;
   let position = -1;
   return (
@@ -300,6 +310,7 @@ function GreekCard(props: CardProps): JSX.Element {
                   old={side.old}
                   position={segment.tokens.indexOf(selectedToken) + 1}
                   views={views}
+                  reading={props.reading}
                   onReturn={() => {
                     const id = wordId(index, selectedToken);
                     props.onSelect(undefined);
@@ -336,9 +347,11 @@ function SelectedWord(props: {
   old: boolean;
   position: number;
   views: WordViews | undefined;
+  reading: string;
   onReturn: () => void;
 }): JSX.Element {
   const { token, views } = props;
+  const { LemmaOccurrences } = greekViewExtensions();
   const heading = useRef<HTMLHeadingElement>(null);
   useEffect(() => {
     heading.current?.focus();
@@ -360,6 +373,14 @@ function SelectedWord(props: {
         <p>{m.formTag(token.form, describeTag(token.form, props.old))}</p>
         <p>{m.sourceId(token.sourceId)}</p>
       </details>
+      {LemmaOccurrences && (
+        <LemmaOccurrences
+          lemma={token.lemma}
+          lemmaId={token.lemmaId}
+          startSide={token.lemmaId.startsWith('lxx-') ? 'septuagint' : 'new-testament'}
+          edition={props.reading}
+        />
+      )}
     </section>
   );
 }
