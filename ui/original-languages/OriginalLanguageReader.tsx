@@ -12,6 +12,7 @@ import { currentAddress, openAddress, replaceAddress } from '../foundations/navi
 import { books as canonBooks, formatAnchor, isOldTestament, parseAnchor, parseRangeList, type Range } from '../foundations/references';
 import { editionRegistry, findEdition } from '../foundations/releases';
 import type { RouteViewProps } from '../foundations/shell';
+import { sessionKeys, takeSession, writeSession } from '../foundations/storage';
 import { writeClipboard } from '../reader';
 import {
   ABOUT_ID,
@@ -108,9 +109,8 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
   const [search, setSearch] = useState<{ query: string; hits?: readonly SearchVerse[]; page: number } | undefined>(undefined);
   const [textSize, setTextSize] = useTextSize();
   const [focusMode, toggleFocus] = useFocusMode();
-  const focusRequest = useRef<'details' | 'verse' | 'reading' | undefined>(undefined);
+  const focusRequest = useRef<string | undefined>(undefined);
   const [focusTick, setFocusTick] = useState(0);
-  const compareButton = useRef<HTMLButtonElement>(null);
 
   // The edition, the book and the notice load together; the Hebrew analysis beside them.
   useLayoutEffect(() => {
@@ -128,7 +128,8 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
           return;
         }
         setLoaded({ manifest, book, notice });
-        focusRequest.current = selectedVerse > 0 ? 'verse' : wordId ? 'details' : 'reading';
+        const returnTo = takeSession(sessionKeys.studyReturn);
+        focusRequest.current = returnTo ? `return:${returnTo}` : selectedVerse > 0 ? 'verse' : wordId ? 'details' : 'reading';
         setFocusTick((n) => n + 1);
       },
       (caught: unknown) => live && ticket.isCurrent() && setError(message(caught)),
@@ -177,7 +178,9 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
     const target = focusRequest.current;
     if (!target) return;
     focusRequest.current = undefined;
-    if (target === 'verse') {
+    if (target.startsWith('return:')) {
+      document.getElementById(target.slice('return:'.length))?.focus();
+    } else if (target === 'verse') {
       const verse = document.getElementById(`source-verse-${selectedVerse}`);
       verse?.querySelector<HTMLElement>('.source-verse-number')?.focus({ preventScroll: true });
       verse?.scrollIntoView?.({ block: 'center' });
@@ -228,6 +231,7 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
       return;
     }
     setWordId(null);
+    if (comparing) writeSession(sessionKeys.studyReturn, 'open-compare');
     const base = withoutKeys(currentAddress(), ['panel', 'word', 'parallel']);
     openAddress(comparing ? base : withKey(base, 'parallel', '1'));
   };
@@ -235,9 +239,10 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
     if (hebrewStudy) return;
     openAddress(withKey(withoutKeys(currentAddress(), ['parallel']), 'panel', 'hebrew'));
   };
+  // The pane closes by loading the address without it; the tool that opened it takes the focus there.
   const closePane = () => {
+    writeSession(sessionKeys.studyReturn, hebrewStudy ? 'open-hebrew' : 'open-compare');
     openAddress(withoutKeys(currentAddress(), ['panel', 'parallel', 'token', 'hebrewToken']));
-    requestAnimationFrame(() => (hebrewStudy ? document.getElementById('open-hebrew') : compareButton.current)?.focus());
   };
   const copy = async (verse: SourceVerse) => {
     const text = `${bookName} ${place.chapter}:${verse.verse} (${edition})\n${verse.text}`;
@@ -402,7 +407,7 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
           <div class="source-tools">
             {!focusMode && (
               <>
-                <button type="button" class="quiet" ref={compareButton} aria-pressed={comparing} onClick={toggleCompare}>
+                <button type="button" class="quiet" id="open-compare" aria-pressed={comparing} onClick={toggleCompare}>
                   {s.compare}
                 </button>
                 {!hebrew && oldTestament && (

@@ -297,6 +297,14 @@ class HebrewCorpusImpl implements HebrewCorpus {
   }
 
   async hebrewPassage(ranges: readonly Range[]): Promise<HebrewPassage> {
+    const started = performance.now();
+    const passage = await this.locatePassage(ranges);
+    // A user-timing entry, read by the browser benchmark.
+    performance.measure?.('hebrewPassage', { start: started });
+    return passage;
+  }
+
+  private async locatePassage(ranges: readonly Range[]): Promise<HebrewPassage> {
     const requested = [...new Set(ranges.flatMap((range) => expandRange(range)))];
     if (requested.length > HEBREW_PASSAGE_LIMIT) throw fail(messages.passageLimit);
     const wanted = new Set(requested);
