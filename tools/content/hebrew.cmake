@@ -1,6 +1,7 @@
 # The Hebrew and Latin releases: the original-language corpus (WLC, CVUL), the Hebrew dictionaries
 # and the contextual glosses.
 add_library(tessera_hebrew STATIC
+  hebrew/hebrew_glosses.cpp
   hebrew/hebrew_lexicon.cpp
   hebrew/hebrew_releases.cpp
   hebrew/original_languages.cpp
@@ -12,6 +13,7 @@ target_link_libraries(tessera_hebrew PUBLIC tessera_content_core)
 
 add_executable(tessera_hebrew_tests
   test/hebrew_corpus_test.cpp
+  test/hebrew_glosses_test.cpp
   test/hebrew_lexicon_test.cpp
   test/oshb_morph_test.cpp
   test/test_util.cpp

@@ -1,8 +1,10 @@
 #include "hebrew_releases.hpp"
 
+#include "hebrew_glosses.hpp"
 #include "hebrew_lexicon.hpp"
 #include "original_languages.hpp"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace tessera::content {
@@ -11,6 +13,13 @@ namespace fs = std::filesystem;
 
 HebrewReleasesReport build_hebrew_releases(const HebrewReleasesOptions& options) {
   HebrewReleasesReport report;
+  auto started = std::chrono::steady_clock::now();
+  auto lap = [&](const std::string& what) {
+    const auto now = std::chrono::steady_clock::now();
+    report.lines.push_back(what + ": " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count()) + " ms");
+    started = now;
+  };
   OriginalLanguagesOptions corpus;
   corpus.sources_dir = options.sources_dir;
   corpus.tree_dir = options.tree_dir;
@@ -43,6 +52,7 @@ HebrewReleasesReport build_hebrew_releases(const HebrewReleasesOptions& options)
                    {"analysisFiles", built->analysis_files}};
   report.pins.push_back(std::move(pin));
   for (const auto& line : built->lines) report.lines.push_back(name + ": " + line);
+  lap(name);
 
   const std::string lexicon_name = "lexicon " + std::string(kHebrewLexiconReleaseId);
   if (built->key_forms.empty()) {
@@ -61,6 +71,32 @@ HebrewReleasesReport build_hebrew_releases(const HebrewReleasesOptions& options)
   } else {
     report.lines.push_back(lexicon_name + ": skipped, no source at " + (options.sources_dir / "hebrew-lexicon").string());
   }
+  lap(lexicon_name);
+
+  const std::string glosses_name = "analysis " + std::string(kHebrewGlossesReleaseId);
+  if (const auto glosses = build_hebrew_glosses(options.sources_dir, options.tree_dir, built->wlc, built->analysis_digests,
+                                                options.fixtures)) {
+    HebrewReleasePin gloss_pin;
+    gloss_pin.release_id = std::string(kHebrewGlossesReleaseId);
+    gloss_pin.family = "analysis";
+    gloss_pin.kind = "hebrew-glosses";
+    gloss_pin.from_fixtures = options.fixtures;
+    gloss_pin.inventory = {{"chapters", glosses->chapters},
+                           {"verses", glosses->verses},
+                           {"writtenTokens", glosses->written_tokens},
+                           {"matchedVerses", glosses->matched_verses},
+                           {"matchedTokens", glosses->matched_tokens},
+                           {"tokensWithGloss", glosses->tokens_with_gloss},
+                           {"tokensWithBlankGloss", glosses->tokens_with_blank_gloss},
+                           {"unmatchedVerses", glosses->unmatched_verses}};
+    gloss_pin.digests = {{"manifest.json", glosses->manifest_sha256}};
+    report.pins.push_back(std::move(gloss_pin));
+    for (const auto& line : glosses->lines) report.lines.push_back(glosses_name + ": " + line);
+  } else {
+    report.lines.push_back(glosses_name + ": skipped, no WLC books or no source at " +
+                           (options.sources_dir / "macula-hebrew-glosses").string());
+  }
+  lap(glosses_name);
   return report;
 }
 
