@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <stdexcept>
 
 namespace tessera::content {
@@ -277,6 +278,18 @@ bool in_canon(const std::string& anchor) {
          parse_positive(anchor.substr(d2 + 1), verse) && verse <= book->verse_count(chapter);
 }
 
+// Book order, chapter and verse of an anchor, for sorting.
+std::tuple<int, int, int> canonical_key(const std::string& anchor) {
+  const size_t d1 = anchor.find('.'), d2 = anchor.rfind('.');
+  const Book* book = Canon::get().find(anchor.substr(0, d1));
+  int chapter = 0, verse = 0;
+  if (d1 != std::string::npos && d2 != d1) {
+    parse_positive(anchor.substr(d1 + 1, d2 - d1 - 1), chapter);
+    parse_positive(anchor.substr(d2 + 1), verse);
+  }
+  return {book ? book->order : 999, chapter, verse};
+}
+
 }  // namespace
 
 std::map<std::string, VerseRelationships> derive_english_references(
@@ -343,6 +356,9 @@ std::map<std::string, VerseRelationships> derive_english_references(
         }
       }
     }
+    std::stable_sort(rel.english.begin(), rel.english.end(), [](const EnglishReference& a, const EnglishReference& b) {
+      return canonical_key(a.reference) < canonical_key(b.reference);
+    });
     for (const auto& r : rel.english) {
       if (r.type == "full") ++report.full;
       else if (r.type == "partial") ++report.partial;

@@ -132,12 +132,12 @@ TEST(OshbSource, EnglishReferencesFromTheCatalogue) {
       {"Ps.13.5", "Ps.13.4", "full"},        {"Ps.13.6!a", "Ps.13.5", "partial"},   {"Ps.13.6!b", "Ps.13.6", "partial"},
       {"Ps.51.2", "Ps.51.1", "full"},        {"Ps.51.3", "Ps.51.1", "full"},
       {"Ps.51.4", "Ps.51.2", "full"},
-      {"1Kgs.18.34!a", "1Kgs.18.33!b", "partial"},
+      {"1Kgs.18.34!a", "1Kgs.18.33!b", "partial"}, {"1Kgs.22.21!b", "1Kgs.22.22!a", "partial"},
       {"Mal.3.19", "Mal.4.1", "full"},
   };
   const std::map<std::string, std::vector<std::string>> notes = {{"PSA.51.3", {"PSA.51.1"}}};
   const std::vector<std::string> verses = {"PSA.3.1",    "PSA.3.2",    "PSA.3.3",  "PSA.13.5", "PSA.13.6",
-                                           "PSA.51.1",   "PSA.51.2",   "PSA.51.3", "1KI.18.33", "1KI.18.34",
+                                           "PSA.51.1",   "PSA.51.2",   "PSA.51.3", "1KI.18.33", "1KI.18.34", "1KI.22.21",
                                            "MAL.3.18",   "MAL.3.19",   "MAL.3.24", "GEN.1.1"};
   tc::RelationshipReport report;
   const auto rel = tc::derive_english_references(verses, catalogue, notes, report);
@@ -155,6 +155,7 @@ TEST(OshbSource, EnglishReferencesFromTheCatalogue) {
   EXPECT_EQ(refs("PSA.51.3"), "PSA.51.1:full");
   EXPECT_EQ(refs("1KI.18.33"), "1KI.18.33:partial");
   EXPECT_EQ(refs("1KI.18.34"), "1KI.18.33:partial 1KI.18.34:partial");
+  EXPECT_EQ(refs("1KI.22.21"), "1KI.22.21:partial 1KI.22.22:partial");  // in English order
   EXPECT_EQ(refs("MAL.3.18"), "MAL.3.18:same-number");
   EXPECT_EQ(refs("MAL.3.19"), "MAL.4.1:full");
   EXPECT_EQ(refs("MAL.3.24"), "");  // no row and no English Malachi 3:24
