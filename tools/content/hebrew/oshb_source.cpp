@@ -348,11 +348,15 @@ std::map<std::string, VerseRelationships> derive_english_references(
       const bool taken = owner != claimed.end() && owner->second != anchor;
       const bool seen = std::any_of(rel.english.begin(), rel.english.end(),
                                     [&](const EnglishReference& r) { return r.reference == anchor; });
-      if (!taken && !seen) {
+      // The catalogue names the Psalm headings as if they were verses; elsewhere an English verse that
+      // another Hebrew verse maps onto in full begins in that verse and ends in this one.
+      const bool heading = taken && anchor.rfind("PSA.", 0) == 0;
+      if (!heading && !seen) {
         if (!in_canon(anchor)) {
           report.outside_canon.push_back(anchor);
         } else {
-          rel.english.push_back({anchor, split_english.count(anchor) || !halves.empty() ? "partial" : "same-number"});
+          rel.english.push_back(
+              {anchor, taken || split_english.count(anchor) || !halves.empty() ? "partial" : "same-number"});
         }
       }
     }

@@ -110,9 +110,10 @@ struct RelationshipReport {
 //  - where the catalogue maps two Hebrew verses in full onto one English verse, the verse that the
 //    source's own "KJV:" note does not name is a numbered heading, and its row is dropped;
 //  - a verse without a row of its own (or with a row for only one half of it) refers to the English
-//    verse of the same number, unless another Hebrew verse maps onto that one in full (a Psalm
-//    heading or a shifted verse), or the canon has no such verse; the reference is `partial` when
-//    the catalogue splits that English verse, else `same-number`.
+//    verse of the same number, unless that is a Psalm verse another Hebrew verse maps onto in full
+//    (the Hebrew verse is a numbered heading), or the canon has no such verse; the reference is
+//    `partial` when the catalogue gives that English verse to another Hebrew verse too or splits it,
+//    else `same-number`.
 std::map<std::string, VerseRelationships> derive_english_references(
     const std::vector<std::string>& wlc_anchors, const std::vector<VerseMapRow>& catalogue,
     const std::map<std::string, std::vector<std::string>>& kjv_notes, RelationshipReport& report);

@@ -133,12 +133,13 @@ TEST(OshbSource, EnglishReferencesFromTheCatalogue) {
       {"Ps.51.2", "Ps.51.1", "full"},        {"Ps.51.3", "Ps.51.1", "full"},
       {"Ps.51.4", "Ps.51.2", "full"},
       {"1Kgs.18.34!a", "1Kgs.18.33!b", "partial"}, {"1Kgs.22.21!b", "1Kgs.22.22!a", "partial"},
-      {"Mal.3.19", "Mal.4.1", "full"},
+      {"Mal.3.19", "Mal.4.1", "full"},      {"Num.25.19", "Num.26.1", "full"},
   };
   const std::map<std::string, std::vector<std::string>> notes = {{"PSA.51.3", {"PSA.51.1"}}};
   const std::vector<std::string> verses = {"PSA.3.1",    "PSA.3.2",    "PSA.3.3",  "PSA.13.5", "PSA.13.6",
                                            "PSA.51.1",   "PSA.51.2",   "PSA.51.3", "1KI.18.33", "1KI.18.34", "1KI.22.21",
-                                           "MAL.3.18",   "MAL.3.19",   "MAL.3.24", "GEN.1.1"};
+                                           "MAL.3.18",   "MAL.3.19",   "MAL.3.24", "GEN.1.1",
+                                           "NUM.25.19", "NUM.26.1"};
   tc::RelationshipReport report;
   const auto rel = tc::derive_english_references(verses, catalogue, notes, report);
   auto refs = [&](const std::string& v) {
@@ -160,6 +161,8 @@ TEST(OshbSource, EnglishReferencesFromTheCatalogue) {
   EXPECT_EQ(refs("MAL.3.19"), "MAL.4.1:full");
   EXPECT_EQ(refs("MAL.3.24"), "");  // no row and no English Malachi 3:24
   EXPECT_EQ(refs("GEN.1.1"), "GEN.1.1:same-number");
+  EXPECT_EQ(refs("NUM.25.19"), "NUM.26.1:full");
+  EXPECT_EQ(refs("NUM.26.1"), "NUM.26.1:partial");  // English 26:1 begins in Hebrew 25:19
   EXPECT_EQ(rel.at("PSA.51.2").catalogue.size(), 1u);  // the dropped row is still kept for provenance
   EXPECT_EQ(report.headings, std::vector<std::string>{"PSA.51.2 -> PSA.51.1"});
   EXPECT_EQ(report.outside_canon, std::vector<std::string>{"MAL.3.24"});
