@@ -171,7 +171,7 @@ describe('the Hebrew reader', () => {
   it('shows glosses under the words in the word-analysis display', async () => {
     await show('/read/GEN/1?translation=WLC&hebrewView=analysis');
     await until(() => word('01xeN')?.querySelector('.hebrew-inline-gloss')?.textContent === 'in · beginning');
-    expect(text()).toContain('SILHA glosses unavailable for this written verse; reading variants remain in the source notes.');
+    expect(text()).toContain('Cherith glosses unavailable for this written verse; reading variants remain in the source notes.');
     act(() => button('Hebrew text').click());
     expect(location.search).not.toContain('hebrewView');
   });

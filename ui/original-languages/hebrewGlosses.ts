@@ -1,5 +1,5 @@
 /**
- * The Hebrew contextual glosses (SILHA, matched to the analysed tokens at build time and checked
+ * The Hebrew contextual glosses (the Cherith Glosses of MACULA Hebrew, matched to the analysed tokens at build time and checked
  * here again, token by token) and the Hebrew dictionaries (Strong's Hebrew and an abridged BDB).
  * Gloss files are verified by SHA-256: the manifest against the digest this build pinned, every
  * chapter against the manifest.

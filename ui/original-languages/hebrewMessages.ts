@@ -15,15 +15,15 @@ export const sourceEditionMessages = {
 
 /** The contextual-gloss and Hebrew dictionary loaders. */
 export const glossMessages = {
-  unreadable: 'SILHA contextual glosses could not be loaded.',
-  integrity: 'SILHA contextual gloss integrity check failed.',
-  releaseMismatch: 'SILHA contextual gloss release mismatch.',
+  unreadable: 'Cherith contextual glosses could not be loaded.',
+  integrity: 'Cherith contextual gloss integrity check failed.',
+  releaseMismatch: 'Cherith contextual gloss release mismatch.',
   unknownChapter: 'Unknown Hebrew gloss chapter.',
-  manifestMismatch: 'SILHA contextual gloss manifest mismatch.',
-  chapterMismatch: 'SILHA contextual gloss chapter mismatch.',
-  verseMismatch: 'SILHA contextual gloss verse mismatch.',
-  inventoryMismatch: 'SILHA contextual gloss token inventory mismatch.',
-  tokenMismatch: 'SILHA contextual gloss token mismatch.',
+  manifestMismatch: 'Cherith contextual gloss manifest mismatch.',
+  chapterMismatch: 'Cherith contextual gloss chapter mismatch.',
+  verseMismatch: 'Cherith contextual gloss verse mismatch.',
+  inventoryMismatch: 'Cherith contextual gloss token inventory mismatch.',
+  tokenMismatch: 'Cherith contextual gloss token mismatch.',
 } as const;
 
 export const hebrewDictionaryMessages = {
@@ -49,7 +49,7 @@ export const hebrewStudyMessages = {
   hebrewText: 'Hebrew text',
   wordAnalysis: 'Word analysis',
   displayNote:
-    'Word analysis shows contextual English (SILHA), source lemma keys and morphology. Glosses follow source word-part order; some written verses have no verified gloss match.',
+    'Word analysis shows contextual English (Cherith Glosses), source lemma keys and morphology. Glosses follow source word-part order; some written verses have no verified gloss match.',
   missingStart: 'No mapped Hebrew reading context for: ',
   missingEnd: '. This does not mean the text is absent.',
   openReader: 'Open Hebrew as the main view →',
@@ -57,7 +57,7 @@ export const hebrewStudyMessages = {
   englishContext: 'English reading context: ',
   partial: ' · Partial source relationship',
   lemmaUnavailable: 'Lemma unavailable',
-  unmatchedVerse: 'SILHA glosses unavailable for this written verse; reading variants remain in the source notes.',
+  unmatchedVerse: 'Cherith glosses unavailable for this written verse; reading variants remain in the source notes.',
   readingNotes: 'Source reading notes',
   qere: 'Read (qere)',
   detailsLabel: 'Hebrew word details',
@@ -86,29 +86,29 @@ export const hebrewStudyMessages = {
 
 /** The contextual gloss blocks. */
 export const glossDisplayMessages = {
-  tooltip: 'Contextual English · SILHA',
+  tooltip: 'Contextual English · Cherith Glosses',
   unavailable: 'Gloss unavailable',
   blank: 'No source gloss',
   loading: 'Loading gloss…',
   detailLabel: 'Contextual English gloss',
-  detailHeading: 'Contextual English · SILHA',
+  detailHeading: 'Contextual English · Cherith Glosses',
   unmatchedNote:
     'No verified gloss for this written verse. The gloss source can follow a read (qere) form; the written text is retained.',
   blankNote: 'The source leaves this word’s gloss blank. No dictionary meaning is substituted.',
   matchedNote: 'A source reading aid in word-part order. Dictionary meanings and OSHB morphology are separate.',
-  notation: 'SILHA source notation',
+  notation: 'Cherith source notation',
   notationNote:
     'Dots are shown as spaces above; brackets and parentheses retain the source notation. A dash marks a blank source part.',
   errorSuffix: ' Hebrew text and OSHB analysis remain available.',
   retry: 'Retry contextual glosses',
-  sourcesSummary: 'Contextual gloss sources · SILHA',
+  sourcesSummary: 'Contextual gloss sources · Cherith Glosses',
   sourcesCredit:
-    'Contextual glosses: SIL Hebrew-English Glosses and Annotations for the Westminster Leningrad Codex of the Hebrew Bible (SIL International, 2020), distributed with the MACULA Hebrew Linguistic Datasets.',
+    'Contextual glosses: Cherith Glosses for the Hebrew Old Testament, by Andi Wu, © 2022 Cherith Analytics (CC BY 4.0), as distributed in the MACULA Hebrew Linguistic Datasets © 2022–2024 Biblica, Inc. (CC BY 4.0), available at https://github.com/Clear-Bible/macula-hebrew/.',
   sourcesUse:
     'Tessera groups the source glosses beneath verified written words, shows dots as spaces, and keeps the source order and reading distinctions. No English translation-word alignment or endorsement is implied.',
-  silhaLicense: 'SILHA license',
+  silhaLicense: 'Gloss licence',
   maculaNotices: 'MACULA component notices',
-  ownTerms: 'SILHA has its own terms; it is not licensed under CC BY.',
+  ownTerms: 'The glosses and the MACULA data are licensed under CC BY 4.0; Tessera adapted them only by matching them to the OSHB word parts.',
 } as const;
 
 /** The Hebrew dictionary references and blocks. */

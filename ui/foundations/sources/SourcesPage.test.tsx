@@ -113,7 +113,7 @@ describe('Sources & Editions with every source installed', () => {
       'Keil & Delitzsch commentary',
       'Lenski commentary',
       'NT/OT connections',
-      'Hebrew contextual glosses · SILHA',
+      'Hebrew contextual glosses · Cherith Glosses',
       'Hebrew dictionaries',
       'Hebrew and Latin editions',
       'LXX2012 · English Septuagint',
