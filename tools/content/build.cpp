@@ -1,6 +1,7 @@
 #include "build.hpp"
 
 #include "analysis/greek_releases.hpp"
+#include "brenton_import.hpp"
 #include "hebrew/hebrew_releases.hpp"
 #include "bsb_import.hpp"
 #include "canon.hpp"
@@ -115,6 +116,29 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     for (const auto& [name, count] : pin.inventory) log << " " << count << " " << name;
     log << " (" << ms.count() << " ms)\n";
     pins.releases.push_back(std::move(pin));
+  }
+
+  if (!options.books) {
+    // The English Septuagint is built whole: its books are not the canon's, so --books skips it.
+    EnglishSeptuagintOptions septuagint;
+    septuagint.sources_dir = options.sources;
+    septuagint.tree_dir = options.tree;
+    septuagint.fixtures = fixtures;
+    const auto started = std::chrono::steady_clock::now();
+    EnglishSeptuagintReport report = build_english_septuagint(septuagint);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log << "  " << report.line << " (" << ms.count() << " ms)\n";
+    if (report.built) {
+      PinnedRelease pin;
+      pin.release_id = std::string(kEnglishSeptuagintReleaseId);
+      pin.family = "corpus";
+      pin.kind = "septuagint-english";
+      pin.from_fixtures = fixtures;
+      pin.inventory = std::move(report.inventory);
+      pin.descriptor_json = std::move(report.descriptor_json);
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
   }
 
   auto installed = [&](const std::string& release_id) {

@@ -1,6 +1,7 @@
 # The Scripture edition releases (`tessera-content build`): importers, the chapter writer,
 # validator, manifest and pins writers.
 add_library(tessera_scripture STATIC
+  brenton_import.cpp
   bsb_import.cpp
   build.cpp
   chapter_validator.cpp
@@ -15,6 +16,7 @@ add_library(tessera_scripture STATIC
   pins.cpp
   release_writer.cpp
   rp2018_import.cpp
+  space_repair.cpp
   tr_import.cpp
   usfm_import.cpp
   xml_reader.cpp
@@ -28,6 +30,7 @@ if(TARGET tessera-content)
 endif()
 
 add_executable(tessera_scripture_tests
+  test/brenton_import_test.cpp
   test/chapter_validator_test.cpp
   test/connections_index_test.cpp
   test/scripture_build_test.cpp
