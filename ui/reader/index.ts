@@ -7,3 +7,5 @@ export { PageFrame, type FrameLinks } from './PageFrame';
 export { Popover } from './Popover';
 export { NoteText } from './NoteText';
 export { publisherNoteCategory } from './noteCategories';
+export { Popover, type PopoverProps } from './Popover';
+export { EditionPicker, type PickerEdition } from './EditionPicker';
