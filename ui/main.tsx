@@ -7,9 +7,9 @@ import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
-import { ReaderShell, SourceReaderPending, startReader } from './reader';
+import { ReaderShell, startReader } from './reader';
 import { installLibrary, LibraryWorkspace } from './library';
-import { installGreekStudy, installHebrewStudy, loadOriginalLanguageReader } from './original-languages';
+import { installGreekStudy, installHebrewStudy, loadEnglishSeptuagintReader, loadOriginalLanguageReader } from './original-languages';
 import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
@@ -25,6 +25,9 @@ startReader();
 
 // Views most navigations do not need load on first use, keeping the initial script small.
 const OriginalLanguageReader = lazyView<RouteViewProps<'source-reader'>>(loadOriginalLanguageReader);
+const EnglishSeptuagintReader = lazyView<RouteViewProps<'septuagint-reader'>>(() =>
+  loadEnglishSeptuagintReader().then((module) => module.EnglishSeptuagintReader),
+);
 const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
 // The update panel is drawn only inside the desktop host, so a plain browser never loads it.
 const DesktopUpdatePanel = lazyView<Record<string, never>>(() => import('./updates').then((module) => module.DesktopUpdatePanel));
@@ -35,7 +38,12 @@ boot({
   },
   views: {
     readerShell: ReaderShell,
-    routeViews: { sources: SourcesPage, connections: ConnectionCatalogRoute, 'source-reader': OriginalLanguageReader, 'septuagint-reader': SourceReaderPending },
+    routeViews: {
+      sources: SourcesPage,
+      connections: ConnectionCatalogRoute,
+      'source-reader': OriginalLanguageReader,
+      'septuagint-reader': EnglishSeptuagintReader,
+    },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,
     // routeViews: { sources: SourcesPage, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },

@@ -9,6 +9,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { formatPassageParam } from '../foundations/addresses';
 import { isCancellation } from '../foundations/dataErrors';
 import { currentAddress, replaceAddress } from '../foundations/navigation';
+import { untilAborted } from '../foundations/verifiedLoad';
 import { formatAnchor } from '../foundations/references';
 import { touchesOldTestament } from '../foundations/releases';
 import { localKeys, readPreference, writeLocal } from '../foundations/storage';
@@ -27,7 +28,8 @@ import {
   wordElementId,
   type InterlinearRow,
 } from './greekStudyModel';
-import { greekStudyMessages as m, septuagintMessages } from './messages';
+import { greekStudyMessages as m } from './messages';
+import { greekReadingContext } from './septuagint/correspondence';
 import { DETAIL_HEADING_ID, WordDetail } from './WordDetail';
 import type { WordGroup } from './WordButton';
 import './greekStudy.css';
@@ -75,15 +77,14 @@ export function GreekStudy(props: StudyModeProps): JSX.Element {
 
   // A layout effect, so that the analysis is requested before the pane's first paint.
   useLayoutEffect(() => {
-    if (props.source) {
-      // The Septuagint's reading context is not part of this build.
-      report({ loading: false, error: septuagintMessages.unreadable });
-      return undefined;
-    }
     const controller = new AbortController();
     report({ loading: true, error: undefined });
     setSegments(undefined);
-    sources.analyzeGreekPassage(passage, { signal: controller.signal }).then(
+    // A source reader asks for the Greek reading context of its chapter instead of a passage.
+    const request = props.source
+      ? untilAborted(greekReadingContext(props.source.book, props.source.chapter), controller.signal)
+      : sources.analyzeGreekPassage(passage, { signal: controller.signal });
+    request.then(
       (found) => {
         if (controller.signal.aborted) return;
         setSegments(found);

@@ -35,3 +35,6 @@ export type { WordButtonProps, WordGroup, DefinitionBlockProps, DefinitionWord, 
 export type * from './hebrewTypes';
 /** The `WLC` and `CVUL` reader, loaded on first use. */
 export const loadOriginalLanguageReader = () => import('./OriginalLanguageReader').then((module) => module.OriginalLanguageReader);
+/** The English Septuagint reader, loaded on first use. */
+export const loadEnglishSeptuagintReader = (): Promise<typeof import('./septuagint/EnglishSeptuagintReader')> =>
+  import('./septuagint/EnglishSeptuagintReader');

@@ -428,26 +428,6 @@ describe('Scripture search view', () => {
 });
 
 describe('source editions', () => {
-  it('open their address and say plainly that their reader is not in this build', async () => {
-    const { SourceReaderPending } = await import('./SourceReaderPending');
-    history.replaceState(null, '', '/read/GEN/1?translation=LXX2012');
-    act(() =>
-      render(
-        <App
-          views={{ readerShell: ReaderShell, routeViews: { 'septuagint-reader': SourceReaderPending } }}
-          editions={editions}
-          desktop={false}
-        />,
-        root,
-      ),
-    );
-    await settle();
-    expect($('.request-error p').textContent).toBe(
-      'The English Septuagint (LXX2012) reader is not part of this build yet. Choose one of the Scripture editions.',
-    );
-    expect(($('.edition-picker select') as HTMLSelectElement).value).toBe('LXX2012');
-  });
-
   it.each([
     ['WLC', '/read/JHN/3?translation=BSB', '/read/GEN/1?translation=WLC'],
     ['CVUL', '/read/JHN/3?translation=BSB', '/read/JHN/1?translation=CVUL'],

@@ -1,11 +1,8 @@
 /** The reader subsystem's public surface. */
 export { ReaderShell, resetReaderDocument, startReader } from './ReaderShell';
-export { SourceReaderPending } from './SourceReaderPending';
 export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type ReviewedCommentaryLink, type StudyPaneContext } from './hooks';
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';
 export { Popover } from './Popover';
 export { NoteText } from './NoteText';
 export { publisherNoteCategory } from './noteCategories';
-export { Popover, type PopoverProps } from './Popover';
-export { EditionPicker, type PickerEdition } from './EditionPicker';

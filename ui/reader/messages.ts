@@ -31,14 +31,9 @@ export const readerMessages = {
   groupHebrew: 'Hebrew / Aramaic',
   groupLatin: 'Latin',
   groupGreek: 'Greek',
-  lxx2012Option: 'LXX2012 · English Septuagint',
+  lxx2012Option: 'Brenton · English Septuagint (1844)',
   wlcOption: 'Westminster Leningrad Codex · Hebrew / Aramaic',
   cvulOption: 'Clementine Vulgate · Latin',
-  wlcName: 'Westminster Leningrad Codex',
-  cvulName: 'Clementine Vulgate',
-  lxx2012Name: 'English Septuagint (LXX2012)',
-  sourceReaderUnavailable: (label: string) =>
-    `The ${label} reader is not part of this build yet. Choose one of the Scripture editions.`,
 
   // Unified search box
   searchForm: 'Go to a passage or search Scripture',

@@ -80,6 +80,17 @@ export function SourceReaderFrame(props: SourceReaderFrameProps): JSX.Element {
   );
 }
 
+/** Consecutive books of one group together, in the edition's order. */
+function bookGroups(books: readonly SourceBookEntry[]): { group: string | undefined; books: SourceBookEntry[] }[] {
+  const groups: { group: string | undefined; books: SourceBookEntry[] }[] = [];
+  for (const book of books) {
+    const last = groups[groups.length - 1];
+    if (last && last.group === book.group) last.books.push(book);
+    else groups.push({ group: book.group, books: [book] });
+  }
+  return groups;
+}
+
 function PassagePicker(props: {
   books: readonly SourceBookEntry[];
   place: ChapterPlace;
@@ -125,11 +136,20 @@ function PassagePicker(props: {
               setChapter(1);
             }}
           >
-            {props.books.map((entry) => (
-              <option key={entry.code} value={entry.code}>
-                {entry.name}
-              </option>
-            ))}
+            {bookGroups(props.books).map(({ group, books }) => {
+              const options = books.map((entry) => (
+                <option key={entry.code} value={entry.code}>
+                  {entry.name}
+                </option>
+              ));
+              return group ? (
+                <optgroup key={group} label={group}>
+                  {options}
+                </optgroup>
+              ) : (
+                options
+              );
+            })}
           </select>
         </label>
         <label>
@@ -272,6 +292,8 @@ export function SearchResultsList(props: {
   textClass?: string;
   textDir?: 'rtl' | 'ltr';
   textLang?: string;
+  /** The pager's page text; by default "Page " and the number. */
+  pageText?: (page: number, pages: number) => string;
 }): JSX.Element {
   const shown = pageOf(props.hits, props.page);
   return (
@@ -293,10 +315,7 @@ export function SearchResultsList(props: {
           <button type="button" class="quiet" disabled={shown.page <= 1} onClick={() => props.onPage(shown.page - 1)}>
             {m.previousResults}
           </button>
-          <span>
-            {m.page}
-            {shown.page}
-          </span>
+          <span>{props.pageText ? props.pageText(shown.page, shown.pages) : `${m.page}${shown.page}`}</span>
           <button type="button" class="quiet" disabled={shown.page >= shown.pages} onClick={() => props.onPage(shown.page + 1)}>
             {m.nextResults}
           </button>

@@ -13,7 +13,7 @@ export const sourceReaderMessages = {
   groupEnglish: 'English',
   groupHebrew: 'Hebrew / Aramaic',
   groupLatin: 'Latin',
-  lxx2012Option: 'LXX2012 · English Septuagint',
+  lxx2012Option: 'Brenton · English Septuagint (1844)',
   wlcOption: 'Westminster Leningrad Codex · Hebrew / Aramaic',
   cvulOption: 'Clementine Vulgate · Latin',
   searchForm: 'Go to a passage or search Scripture',

@@ -9,6 +9,8 @@ export interface SourceBookEntry {
   readonly code: string;
   readonly name: string;
   readonly chapters: readonly number[];
+  /** The heading the passage picker lists the book under ("Old Testament", "Apocrypha"); none: no groups. */
+  readonly group?: string;
 }
 
 export interface ChapterPlace {

@@ -116,7 +116,7 @@ describe('Sources & Editions with every source installed', () => {
       'Hebrew contextual glosses · Cherith Glosses',
       'Hebrew dictionaries',
       'Hebrew and Latin editions',
-      'LXX2012 · English Septuagint',
+      'Brenton · English Septuagint (1844)',
       ...EDITION_IDS.map((id) => `${id} name`),
       'Old Testament English sources',
       'About this environment',
@@ -184,7 +184,7 @@ describe('Sources & Editions with every source installed', () => {
       ['Read Latin →', '/read/GEN/1?translation=CVUL'],
       ['Hebrew Word Explorer →', '/library?view=hebrew'],
     ]);
-    expect(links(section('LXX2012 · English Septuagint'))).toEqual([
+    expect(links(section('Brenton · English Septuagint (1844)'))).toEqual([
       ['Read the English Septuagint and view its source notice →', '/read/GEN/1?translation=LXX2012'],
     ]);
     expect(texts('p', section('Lenski commentary'))).toEqual([m.includedRelease('lenski-2026-10-08-v1')]);

@@ -46,8 +46,8 @@ export const sourcesMessages = {
   hebrewLatinSource: 'The Westminster Leningrad Codex and the Clementine Vulgate',
   readHebrew: 'Read Hebrew / Aramaic →',
   readLatin: 'Read Latin →',
-  englishSeptuagint: 'LXX2012 · English Septuagint',
-  englishSeptuagintSource: 'The LXX2012 English translation of the Septuagint',
+  englishSeptuagint: 'Brenton · English Septuagint (1844)',
+  englishSeptuagintSource: 'Brenton’s English translation of the Septuagint (1844; the Apocrypha 1851), public domain',
   readEnglishSeptuagint: 'Read the English Septuagint and view its source notice →',
 
   // The Old Testament notice; with every English Old Testament and the Septuagint installed the

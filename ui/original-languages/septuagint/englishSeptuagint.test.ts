@@ -59,10 +59,18 @@ describe('English Septuagint loaders', () => {
   });
 
   it.each([
-    ['another release', (files: Record<string, any>) => (files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].releaseId = 'lxx2012-old'), m.releaseMismatch],
-    ['a book missing from the list', (files: Record<string, any>) => files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].books.pop(), m.incompleteInventory],
-    ['a verse count the pins do not hold', (files: Record<string, any>) => (files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].verseCount = 4), m.incompleteInventory],
-    ['no manifest', (files: Record<string, any>) => delete files['/corpus/lxx2012-2026-10-09-v2/manifest.json'], m.unreadable],
+    ['another release', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].releaseId = 'lxx2012-old';
+    }, m.releaseMismatch],
+    ['a book missing from the list', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].books.pop();
+    }, m.incompleteInventory],
+    ['a verse count the pins do not hold', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/manifest.json'].verseCount = 4;
+    }, m.incompleteInventory],
+    ['no manifest', (files: Record<string, any>): void => {
+      delete files['/corpus/lxx2012-2026-10-09-v2/manifest.json'];
+    }, m.unreadable],
   ])('refuses an inventory with %s', async (_name, spoil, message) => {
     const files = tree();
     spoil(files);
@@ -71,9 +79,15 @@ describe('English Septuagint loaders', () => {
 
   it.each([
     ['a code the manifest lacks', 'JDT', () => undefined, m.bookNotIncluded],
-    ['another code in the file', 'GEN', (files: Record<string, any>) => (files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].code = 'EXO'), m.incompleteBook],
-    ['a verse short', 'GEN', (files: Record<string, any>) => files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].chapters[0].verses.pop(), m.incompleteBook],
-    ['another chapter list', 'GEN', (files: Record<string, any>) => (files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].chapters[0].chapter = 2), m.incompleteBook],
+    ['another code in the file', 'GEN', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].code = 'EXO';
+    }, m.incompleteBook],
+    ['a verse short', 'GEN', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].chapters[0].verses.pop();
+    }, m.incompleteBook],
+    ['another chapter list', 'GEN', (files: Record<string, any>): void => {
+      files['/corpus/lxx2012-2026-10-09-v2/books/GEN.json'].chapters[0].chapter = 2;
+    }, m.incompleteBook],
   ])('refuses a book with %s', async (_name, code, spoil, message) => {
     const files = tree();
     spoil(files as Record<string, any>);

@@ -6,6 +6,7 @@
 import { unavailableData } from '../../foundations/dataErrors';
 import { pinnedRelease } from '../../foundations/releases';
 import { VerifiedLoader, type JsonFetch } from '../../foundations/verifiedLoad';
+import type { AnalysisSegment } from '../analysisTypes';
 import { septuagintSourceMessages as m } from './messages';
 
 export const RAHLFS_RELEASE_ID = 'lxx-rahlfs-1935-2026-10-07-v3';
@@ -39,14 +40,7 @@ export interface ResearchInventory {
 }
 
 /** A full Septuagint segment, as the Rahlfs chapter files and the additional texts hold it. */
-export interface SeptuagintSourceSegment {
-  readonly sourceRef: string;
-  readonly sourceLabel: string;
-  readonly sourceBook: string;
-  readonly anchors: readonly string[];
-  readonly text: string;
-  readonly tokens: readonly { readonly surface: string; readonly start: number; readonly end: number }[];
-}
+export type SeptuagintSourceSegment = AnalysisSegment & { readonly sourceBook: string };
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null;
 
@@ -126,7 +120,7 @@ export class SeptuagintSources {
     const verse = (await this.loadSourceBookVerses(bookId)).find((entry) => entry.sourceRef === sourceRef);
     if (!verse) throw unavailableData(m.unknownVerse);
     const file = verse.chapterPath ? await this.loadRahlfsFile(verse.chapterPath) : await this.loadResearchFile(`extra/${bookId}.json`);
-    const segments = isObject(file) && Array.isArray(file.segments) ? (file.segments as SeptuagintSourceSegment[]) : [];
+    const segments = isObject(file) && Array.isArray(file.segments) ? (file.segments as AnalysisSegment[]) : [];
     const segment = segments.find((entry) => entry.sourceRef === sourceRef);
     if (
       !segment ||
