@@ -15,18 +15,20 @@ interface Loaded {
   failed?: boolean;
 }
 
-const modules = new Map<CollectionId, Loaded>();
+// Kept per definition, so that a view registered anew loads its own module.
+const modules = new WeakMap<object, Loaded>();
 
 /** The view's module entry, starting its load unless it is loaded, loading, or failed (until `retry`). */
 function ensureLoaded(view: CollectionId, retry = false): Loaded {
-  let entry = modules.get(view);
+  const definition = libraryViewDefinition(view);
+  if (!definition) return {};
+  let entry = modules.get(definition);
   if (!entry) {
     entry = {};
-    modules.set(view, entry);
+    modules.set(definition, entry);
   }
   if (retry) entry.failed = false;
-  const definition = libraryViewDefinition(view);
-  if (definition && !entry.component && !entry.pending && !entry.failed) {
+  if (!entry.component && !entry.pending && !entry.failed) {
     const loading = entry;
     loading.pending = definition.load().then(
       (component) => {

@@ -154,3 +154,62 @@ describe('in-place navigation', () => {
     expect(document.activeElement?.id).toBe('library-top');
   });
 });
+
+describe('the library index', () => {
+  it.each([
+    ['a failed request', () => new Response('', { status: 404 }), m.notLoaded],
+    ['a body that is not JSON', () => new Response('<!doctype html>', { status: 200 }), m.notLoaded],
+    ['another schema', () => new Response(fixtureIndex.replace('"schemaVersion":1', '"schemaVersion":2'), { status: 200 }), m.incomplete],
+    ['a count other than the pinned one', () => new Response(fixtureIndex.replace(/"lemmaCount":\d+/, '"lemmaCount":5400'), { status: 200 }), m.incomplete],
+  ])('reports %s and shows no collection, whatever the view', async (_, respond, message) => {
+    vi.stubGlobal('fetch', async () => respond());
+    localStorage.setItem('tsnt-library-bookmarks', JSON.stringify([{ url: '/library?view=lexicon', label: 'Lexicon' }]));
+    for (const address of ['/library', '/library?view=connections']) {
+      await start(address);
+      expect(root.querySelector('[role="alert"]')!.textContent).toBe(message);
+      expect(root.querySelector('.library-card, .probe, .library-shelves')).toBeNull();
+      expect(root.querySelector('select')).not.toBeNull();
+      expect(root.querySelector('.brand-link')).not.toBeNull();
+    }
+  });
+});
+
+describe('the shelves', () => {
+  it('show the stored lists in their groups, and nothing for unreadable storage', async () => {
+    localStorage.setItem(
+      'tsnt-recent-passages',
+      JSON.stringify([{ url: '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek', label: 'John 3:16', detail: 'BSB' }]),
+    );
+    localStorage.setItem('tsnt-recent-studies', '{"url":"/"}');
+    localStorage.setItem(
+      'tsnt-library-bookmarks',
+      JSON.stringify([{ url: '/library?view=confessions', label: 'Retired' }, { url: '/library?view=lexicon', label: 'Lexicon' }, { label: 'no url' }]),
+    );
+    await start('/library');
+    const groups = [...root.querySelectorAll('.library-shelf')].map((group) => ({
+      title: group.querySelector('h2')!.textContent,
+      links: [...group.querySelectorAll('a')].map((link) => [link.getAttribute('href'), link.textContent]),
+    }));
+    expect(groups).toEqual([
+      { title: m.continueReading, links: [['/read/JHN/3?passage=JHN.3.16&translation=BSB', 'John 3:16BSB']] },
+      { title: m.bookmarks, links: [['/library?view=lexicon', 'Lexicon']] },
+    ]);
+    expect(root.querySelector('details.library-shelves')!.hasAttribute('open')).toBe(false);
+  });
+
+  it('follow a bookmark toggled by a view', async () => {
+    registerLibraryView('connections', {
+      load: async () => (props: LibraryViewProps) => (
+        <button type="button" class="toggle" onClick={() => props.toggleBookmark({ url: '/library?view=connections&nt=ROM', label: 'Romans' })}>
+          toggle
+        </button>
+      ),
+    });
+    await start('/library?view=connections');
+    expect(root.querySelector('.library-shelves')).toBeNull();
+    click(root.querySelector('button.toggle')!);
+    expect([...root.querySelectorAll('.library-shelf a')].map((link) => link.textContent)).toEqual(['Romans']);
+    click(root.querySelector('button.toggle')!);
+    expect(root.querySelector('.library-shelves')).toBeNull();
+  });
+});
