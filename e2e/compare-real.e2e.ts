@@ -51,6 +51,14 @@ describe.skipIf(!realText)('comparing editions on the real text', () => {
     expect(await page.locator('.compare-readings').innerText()).toContain('Not installed in this build: Berean Literal Bible, Majority Standard Bible.');
   });
 
+  it('Matthew 6:13 with its unit: the BSB footnote as the observation, labelled as a footnote', async () => {
+    await study('read/MAT/6?translation=BSB&passage=MAT.6.13&panel=compare&unit=bsb-note-MAT.6.13');
+    const unit = page.locator('#reviewed-bsb-note-MAT\\.6\\.13');
+    expect(await unit.locator('.unit-provenance').textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
+    expect(await unit.innerText()).toContain('BYZ and TR include For Yours is the kingdom and the power and the glory, forever. Amen.');
+    expect(await page.locator('.compare-explanation h3').first().textContent()).toBe('Textual notes from the BSB’s footnotes');
+  });
+
   it('John 5:3–4: verse 4 absent from the BSB main text and present in the TR', async () => {
     await study('read/JHN/5?translation=BSB&passage=JHN.5.3-JHN.5.4&panel=compare&comparisonSection=readings');
     expect(await edition('Berean Standard Bible').locator('.notice').first().innerText()).toBe('Absent from this edition’s main text: John 5:4.');

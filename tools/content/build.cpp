@@ -6,6 +6,8 @@
 #include "bsb_import.hpp"
 #include "canon.hpp"
 #include "connections/connections_index.hpp"
+#include "connections/parallels.hpp"
+#include "connections/textual_units.hpp"
 #include "editions.hpp"
 #include "file_util.hpp"
 #include "library/library_index.hpp"
@@ -208,6 +210,61 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
       pin.from_fixtures = h.from_fixtures;
       pin.inventory = h.inventory;
       pin.digests = h.digests;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
+  // Textual units read the built chapters of every edition back from the tree.
+  {
+    TextualUnitsOptions units;
+    units.tree = options.tree;
+    units.fixtures = fixtures;
+    const auto descriptors = scripture_releases(fixtures);
+    for (const auto& e : registry_nt_editions()) {
+      UnitEdition edition{e.edition_id, e.release_id, e.edition_id, "", installed(e.release_id)};
+      for (const auto& d : descriptors) {
+        if (d.release_id != e.release_id) continue;
+        edition.name = d.name;
+        edition.url = d.url;
+      }
+      if (e.edition_id == "BSB") units.bsb_release = e.release_id;
+      units.editions.push_back(std::move(edition));
+    }
+    const TextualUnitsReport report = build_textual_units(units);
+    if (report.built) {
+      log << "  " << report.line << "\n";
+      PinnedRelease pin;
+      pin.release_id = kTextualUnitsRelease;
+      pin.family = "editorial";
+      pin.kind = "textual-units";
+      pin.from_fixtures = fixtures;
+      pin.inventory = report.inventory;
+      pin.descriptor_json = report.descriptor_json;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
+  // Gospel parallels from the BSB's Gospel headings, checked against the Eusebian canons.
+  {
+    ParallelsOptions parallels;
+    parallels.sources = options.sources;
+    parallels.tree = options.tree;
+    parallels.fixtures = fixtures;
+    for (const auto& e : registry_nt_editions()) {
+      if (e.edition_id == "BSB") parallels.bsb_release = e.release_id;
+    }
+    const ParallelsReport report = build_gospel_parallels(parallels);
+    for (const auto& line : report.lines) log << "  " << line << "\n";
+    if (report.built) {
+      PinnedRelease pin;
+      pin.release_id = kParallelsRelease;
+      pin.family = "gospel-parallels";
+      pin.kind = "gospel-parallels";
+      pin.from_fixtures = fixtures;
+      pin.inventory = report.inventory;
+      pin.descriptor_json = report.descriptor_json;
       pin.generic = true;
       pins.releases.push_back(std::move(pin));
     }

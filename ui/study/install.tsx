@@ -2,9 +2,11 @@
 import { registerReaderHooks } from '../reader';
 import { installComparisons } from './comparisons/install';
 import { preloadStudyViews, SelectionPopover, StudyPane } from './lazyStudy';
+import { installParallels } from './parallels/install';
 
 export function installStudy(): void {
   installComparisons();
+  installParallels();
   // A document opened on a study fetches the pane alongside the reader's own loads.
   if (new URLSearchParams(location.search).has('panel')) preloadStudyViews().catch(() => undefined);
   registerReaderHooks({

@@ -46,6 +46,11 @@ interface Loaded {
   readonly selection: UnitSelection;
 }
 
+/** A unit generated from a BSB footnote rather than a reviewed explanation. */
+function fromFootnote(unit: TextualUnit): boolean {
+  return unit.status === 'publisher-note';
+}
+
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -68,7 +73,10 @@ function TwoLabels({ wide, short }: { wide: string; short: string }) {
 /** A study's title once loaded. */
 export function studyTitle(selection: UnitSelection): { title: string; short?: string } {
   if (selection.noteOnly) return { title: m.titleNotes };
-  if (selection.explained.length > 0) return { title: m.titleCommentary, short: m.titleCommentaryShort };
+  // The BSB's footnotes are no commentary: a study of them alone stays an edition comparison.
+  if (selection.explained.length > 0 && !selection.explained.every(fromFootnote)) {
+    return { title: m.titleCommentary, short: m.titleCommentaryShort };
+  }
   return { title: m.titleCompare };
 }
 
@@ -174,7 +182,9 @@ export function CompareStudy(props: StudyModeProps): JSX.Element | null {
   const sections: Section[] = selection.noteOnly ? ['explanation', 'sources'] : ['explanation', 'readings', 'sources'];
   const sectionLabel = (name: Section): ComponentChildren => {
     if (name === 'explanation') {
-      return selection.noteOnly ? m.sectionExplanationNoteOnly : <TwoLabels {...m.sectionExplanation} />;
+      if (selection.noteOnly) return m.sectionExplanationNoteOnly;
+      const footnotes = selection.explained.length > 0 && selection.explained.every(fromFootnote);
+      return <TwoLabels {...(footnotes ? m.sectionFootnotes : m.sectionExplanation)} />;
     }
     if (name === 'readings') return <TwoLabels {...m.sectionReadings} />;
     return m.sectionSources;
@@ -344,15 +354,14 @@ function Explanation(props: {
           ))}
         </section>
       )}
-      <h3>{m.reviewedExplanations}</h3>
+      <h3>{selection.explained.length > 0 && selection.explained.every(fromFootnote) ? m.footnoteExplanations : m.reviewedExplanations}</h3>
       {selection.explained.length === 0 && <p class="notice">{m.noUnit}</p>}
       {selection.explained.map((unit) => {
-        const fromFootnote = unit.status === 'publisher-note';
         const related = selection.related.filter((other) => unit.relatedUnits?.includes(other.id));
         return (
           <article key={unit.id} id={`reviewed-${unit.id}`} class="reviewed-unit">
             <h4>{unit.title}</h4>
-            {fromFootnote ? (
+            {fromFootnote(unit) ? (
               <p class="unit-provenance" data-provenance="publisher-note">
                 {m.footnoteLabel}
               </p>
@@ -369,7 +378,7 @@ function Explanation(props: {
                 <MarkupText text={unit.significance.interpretation} unitId={unit.id} onSource={onSource} />
               </>
             )}
-            {fromFootnote && !selection.noteOnly && (unit.publisherNotes?.length ?? 0) > 0 && (
+            {fromFootnote(unit) && !selection.noteOnly && (unit.publisherNotes?.length ?? 0) > 0 && (
               <p>
                 <a href={unitAddress(unit, props.edition, 'notes')} onClick={linkIn(navigate)}>
                   {m.noteStudyLink(unit.title)}

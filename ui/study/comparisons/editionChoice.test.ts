@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { choiceAddress, chosenEditions, groupEditions, missingEditions, studyEditions } from './editionChoice';
 
-const NT = [{ start: 'MAT.6.13', end: 'MAT.6.13' }];
+const NT = [{ start: 'JHN.3.16', end: 'JHN.3.16' }];
+// The fixture tree holds Matthew 17 in the BSB, the YLT and the TR only.
+const PARTIAL = [{ start: 'MAT.17.20', end: 'MAT.17.21' }];
 const OT = [{ start: 'GEN.1.1', end: 'GEN.1.3' }];
 const ids = (list: readonly { editionId: string }[]) => list.map((edition) => edition.editionId);
 
@@ -11,6 +13,8 @@ describe('edition choice', () => {
   it('offers the installed editions that can show the passage and names the missing ones', () => {
     expect(ids(offered)).toEqual(['BSB', 'YLT', 'N1904', 'RP2018', 'TR-BOYD']);
     expect(missingEditions(NT)).toEqual(['BLB', 'MSB']);
+    expect(ids(studyEditions(PARTIAL))).toEqual(['BSB', 'YLT', 'TR-BOYD']);
+    expect(missingEditions(PARTIAL)).toEqual(['BLB', 'MSB', 'N1904', 'RP2018']);
     // The MSB's Old Testament release alone does not make the MSB an installed edition.
     expect(ids(studyEditions(OT))).toEqual(['BSB', 'YLT']);
     expect(missingEditions(OT)).toEqual(['BLB', 'MSB']);
@@ -26,7 +30,7 @@ describe('edition choice', () => {
   });
 
   it('writes the layout and the choice in place, removing the defaults', () => {
-    const base = '/read/MAT/6?translation=BSB&passage=MAT.6.13&panel=compare';
+    const base = '/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=compare';
     const two = offered.filter((edition) => ['RP2018', 'BSB'].includes(edition.editionId));
     const narrowed = choiceAddress(base, 'comfortable', two, offered);
     expect(narrowed).toBe(`${base}&comparisonLayout=comfortable&compareEditions=BSB%2CRP2018`);

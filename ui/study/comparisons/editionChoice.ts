@@ -3,15 +3,26 @@
  * (`compareEditions`, `comparisonLayout`), written in place.
  */
 import { withKey, withoutKeys } from '../../foundations/addresses';
-import type { Range } from '../../foundations/references';
-import { EDITION_IDS, editionsForPassage, findEdition, touchesOldTestament, type Edition } from '../../foundations/releases';
+import { expandRange, isOldTestament, parseAnchor, type Range } from '../../foundations/references';
+import { EDITION_IDS, editionsForPassage, findEdition, pinnedRelease, touchesOldTestament, type Edition } from '../../foundations/releases';
 import { comparisonMessages as m } from './messages';
 
 export type Layout = 'compact' | 'comfortable';
 
+/** Whether the tree holds every chapter of the passage for the edition (a partial build may not). */
+function holdsPassage(edition: Edition, passage: readonly Range[]): boolean {
+  for (const anchor of passage.flatMap((range) => expandRange(range))) {
+    const { book, chapter } = parseAnchor(anchor);
+    const releaseId = isOldTestament(book) ? edition.oldTestament?.releaseId : edition.releaseId;
+    const chapters = releaseId === undefined ? undefined : pinnedRelease(releaseId)?.chapters;
+    if (chapters && !chapters[book]?.includes(chapter)) return false;
+  }
+  return true;
+}
+
 /** The installed editions that can show the passage, in registry order. */
 export function studyEditions(passage: readonly Range[]): readonly Edition[] {
-  return editionsForPassage(passage);
+  return editionsForPassage(passage).filter((edition) => holdsPassage(edition, passage));
 }
 
 /** Editions the passage would offer that this build does not install. */
@@ -20,7 +31,7 @@ export function missingEditions(passage: readonly Range[]): string[] {
   const wanted = oldTestament ? EDITION_IDS.filter((id) => ['BSB', 'BLB', 'MSB', 'YLT'].includes(id)) : EDITION_IDS;
   return wanted.filter((id) => {
     const edition = findEdition(id);
-    return !edition || (oldTestament && !edition.oldTestament);
+    return !edition || (oldTestament && !edition.oldTestament) || !holdsPassage(edition, passage);
   });
 }
 

@@ -4,7 +4,9 @@
  */
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
+import { registerReaderHooks } from '../../reader';
 import { registerStudyMode, type StudyModeProps } from '../modes';
+import { prepareReaderUnits, readerUnitHooks } from './readerUnits';
 import { comparisonMessages } from './messages';
 
 let loaded: ComponentType<StudyModeProps> | undefined;
@@ -43,4 +45,6 @@ export function installComparisons(): void {
   if (panel === 'compare' || panel === 'notes') loadCompareStudy().catch(() => undefined);
   registerStudyMode('compare', { Content: LazyCompareStudy, loadsFirst: true });
   registerStudyMode('notes', { Content: LazyCompareStudy, loadsFirst: true });
+  registerReaderHooks(readerUnitHooks);
+  prepareReaderUnits();
 }

@@ -24,6 +24,7 @@ export const comparisonMessages = {
   sections: 'Comparison sections',
   sectionExplanation: { wide: 'Commentary and explanation', short: 'Commentary' },
   sectionExplanationNoteOnly: 'Explanation',
+  sectionFootnotes: { wide: 'Textual notes', short: 'Notes' },
   sectionReadings: { wide: 'Edition readings', short: 'Readings' },
   sectionSources: 'Sources',
 
@@ -41,6 +42,7 @@ export const comparisonMessages = {
   publisherNoteLabel: (editionId: string) => `${editionId} publisher’s note`,
   publisherNoteSource: (noteId: string, releaseId: string) => `Source: ${noteId} · ${releaseId}`,
   reviewedExplanations: 'Reviewed explanations',
+  footnoteExplanations: 'Textual notes from the BSB’s footnotes',
   byline: (name: string) => `${name} commentary`,
   footnoteLabel: 'From the BSB’s footnote; not a reviewed explanation',
   whatEditionsPrint: 'What the editions print',
@@ -113,6 +115,18 @@ export const comparisonMessages = {
     RP2018: 'Robinson–Pierpont 2018',
     'TR-BOYD': 'Textus Receptus',
   } as Readonly<Record<string, string>>,
+
+  // Reader markers and chapter list
+  reviewedMarker: 'KP',
+  reviewedMarkerLabel: (title: string) => `Kestrel Press commentary: ${title}`,
+  footnoteMarker: 'TN',
+  footnoteMarkerLabel: (title: string) => `Textual note from the BSB’s footnote: ${title}`,
+  chapterReviewedUnits: (count: string) => `Kestrel Press commentary (${count})`,
+  chapterReviewedHint: 'KP beside a verse opens its reviewed commentary. Coverage is selective.',
+  chapterFootnoteUnits: (count: string) => `Textual notes from the BSB’s footnotes (${count})`,
+  chapterFootnoteHint:
+    'TN beside a verse opens the editions side by side with the BSB’s textual footnote. These are the BSB’s own notes, not reviewed explanations.',
+  chapterUnitButton: (passage: string, title: string) => `${passage} · ${title}`,
 
   // Manuscript evidence: no photographs ship in this build
   evidenceUnavailable: 'No manuscript photographs are installed in this build.',

@@ -23,10 +23,11 @@ export function pinnedUnitsRelease(releases: Readonly<Record<string, PinnedRelea
   for (const [releaseId, release] of Object.entries(releases)) {
     if (release.kind !== UNITS_KIND) continue;
     const digest = release.descriptor?.sha256;
+    const file = release.descriptor?.file;
     const count = release.inventory?.units;
     return {
       releaseId,
-      path: release.path,
+      path: typeof file === 'string' ? file : `${release.path}variants.json`,
       ...(typeof digest === 'string' ? { digest } : {}),
       ...(typeof count === 'number' ? { count } : {}),
     };

@@ -1,0 +1,10 @@
+/** Places the Gospel parallels collection into the Study Library; its view loads on first use. */
+import { registerLibraryView } from '../../library';
+import { pinnedParallels } from './parallelsData';
+
+export function installParallels(): void {
+  registerLibraryView('parallels', {
+    load: () => import('./ParallelsView').then((module) => module.ParallelsView),
+    count: () => pinnedParallels()?.groups,
+  });
+}
