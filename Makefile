@@ -43,8 +43,8 @@ test-ui: ui
 bench: deps cpp bench-store bench-content bench-browser
 	npx vitest bench --run
 
-# Boot, reading, Greek and Hebrew study and NT/OT connections timed in headless Chromium against
-# tessera-serve. The reading, Greek and connections figures need a tree built from the sources
+# Boot, reading, Greek and Hebrew study, NT/OT connections and the English Septuagint reader timed
+# in headless Chromium against tessera-serve. The reading, Greek and connections figures need a tree built from the sources
 # (Psalm 119, John 1-3, Hebrews 1 and the connection indexes).
 bench-browser: store
 	node bench/boot-browser.mjs --serve $(CPP_DIR)/host/tessera-serve
@@ -52,8 +52,9 @@ bench-browser: store
 	  node bench/reader-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/greek-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/hebrew-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
-	  node bench/connections-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
-	else echo "bench-browser: the reading, Greek, Hebrew and connections benchmarks need a content tree built from the sources"; fi
+	  node bench/connections-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
+	  node bench/septuagint-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
+	else echo "bench-browser: the reading, Greek, Hebrew, connections and English Septuagint benchmarks need a content tree built from the sources"; fi
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).
