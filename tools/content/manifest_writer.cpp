@@ -121,8 +121,8 @@ std::string manifest_to_json(const ManifestInput& in) {
     w.Key("segments"); w.Int64(in.inventory.segments);
     w.Key("notes"); w.Int64(in.inventory.notes);
     // No plain-text edition was reconciled against the structured source (bsb-display is a list of
-    // interlinear chunks, not a plain text), so no differences are counted; say so beside the zero.
-    w.Key("normalizedDifferences"); w.Int64(0);
+    // interlinear chunks, not a plain text), so there is no count: null, not a zero that claims a match.
+    w.Key("normalizedDifferences"); w.Null();
     w.Key("differenceKinds");
     w.StartObject();
     w.EndObject();

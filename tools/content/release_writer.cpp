@@ -68,6 +68,28 @@ void ReleaseWriter::add_book(BookText book) {
   ++books_;
 }
 
+std::string ReleaseWriter::built_scope() const {
+  // The descriptor's scope names the whole Testament; a build of some books (or of some chapters)
+  // says which, so that the manifest claims only what was written.
+  int testament_books = 0;
+  for (const Book& book : Canon::get().books()) testament_books += book.old_testament() != d_.new_testament ? 1 : 0;
+  bool whole = static_cast<int>(chapters_.size()) == testament_books;
+  std::string names;
+  for (const auto& [code, numbers] : chapters_) {
+    const Book* book = Canon::get().find(code);
+    if (static_cast<int>(numbers.size()) != book->chapters()) whole = false;
+    names += (names.empty() ? "" : ", ") + book->name;
+    if (static_cast<int>(numbers.size()) != book->chapters()) {
+      names += " (chapter" + std::string(numbers.size() == 1 ? " " : "s ");
+      for (size_t i = 0; i < numbers.size(); ++i) names += (i ? "," : "") + std::to_string(numbers[i]);
+      names += ")";
+    }
+  }
+  if (whole) return d_.scope;
+  return std::to_string(chapters_.size()) + " of the " + std::to_string(testament_books) + (d_.new_testament ? " New" : " Old") +
+         " Testament books: " + names;
+}
+
 PinnedRelease ReleaseWriter::finish() {
   // Books in canonical order, whatever order they were added in.
   auto order = [](const std::string& code) { return Canon::get().find(code)->order; };
@@ -83,6 +105,7 @@ PinnedRelease ReleaseWriter::finish() {
 
   std::int64_t chapter_count = 0;
   for (const auto& [book, numbers] : chapters_) chapter_count += static_cast<std::int64_t>(numbers.size());
+  d_.scope = built_scope();
 
   if (d_.english) {
     pin.digests.emplace_back("search.json", write_search_list(dir() / "search.json", search_));

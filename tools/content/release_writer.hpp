@@ -39,6 +39,8 @@ class ReleaseWriter {
 
  private:
   std::filesystem::path dir() const;
+  // The scope of what was built: the descriptor's when every book and chapter is there.
+  std::string built_scope() const;
 
   ReleaseDescriptor d_;
   std::filesystem::path tree_;

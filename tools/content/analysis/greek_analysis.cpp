@@ -263,7 +263,8 @@ void write_token(CompactJson& json, const std::string& id, const AlignedWord& al
       .field("strongs", word.strongs)
       .key("gloss")
       .str_or_null(word.gloss)
-      .field("glossSourceId", feature_folder + "gloss.tf#node=" + node)
+      .key("glossSourceId")
+      .str_or_null(word.gloss ? std::optional<std::string>(feature_folder + "gloss.tf#node=" + node) : std::nullopt)
       .end_object();
 }
 
@@ -282,7 +283,7 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
              "the functional and the form tag.")
       .field("glosses",
              "Contextual English glosses of the Berean Interlinear as carried by the Text-Fabric edition (feature "
-             "gloss). A word whose source row has no gloss has a null gloss; glossSourceId still names the row read.")
+             "gloss). A word whose source row has no gloss has a null gloss and a null glossSourceId.")
       .field("lexicon",
              "Strong's Greek dictionary (James Strong, 1890) in the XML edition prepared by Ulrik Sandborg-Petersen "
              "(strongsgreek.xml): one file per entry, the entry element kept verbatim beside a flattened text.")

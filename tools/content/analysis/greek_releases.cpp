@@ -28,8 +28,11 @@ bool has_files(const fs::path& dir, std::initializer_list<const char*> names) {
   return true;
 }
 
-std::string missing(const std::string& what, const fs::path& dir) {
-  return what + ": skipped, no source at " + dir.string();
+// A Greek release without its source fails the build: a tree silently without its Greek study
+// would pass for a complete one. --no-greek builds without them on purpose.
+[[noreturn]] void missing(const std::string& what, const fs::path& dir) {
+  throw std::runtime_error(what + ": no source at " + dir.string() +
+                           " (give --no-greek to build without the Greek releases)");
 }
 
 GreekReleasePin release_pin(std::string_view release_id, const char* family, const char* kind,
@@ -50,12 +53,10 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
   const std::string name = "analysis " + std::string(kGreekAnalysisReleaseId);
   std::error_code ec;
   if (!has_files(tf, {"otype.tf", "ref.tf", "unicode.tf", "lemma.tf", "morph.tf", "strong.tf", "gloss.tf"})) {
-    report.lines.push_back(missing(name, tf));
-    return;
+    missing(name, tf);
   }
   if (!has_files(strongs, {"strongsgreek.xml"})) {
-    report.lines.push_back(missing(name, strongs));
-    return;
+    missing(name, strongs);
   }
   if (!fs::is_directory(edition, ec)) {
     report.lines.push_back(name + ": skipped, the N1904 edition is not in the tree at " + edition.string());
@@ -106,8 +107,7 @@ void build_lexicon(const GreekReleasesOptions& options, GreekReleasesReport& rep
   const fs::path dir = options.sources_dir / folder;
   const std::string name = "lexicon " + std::string(release_id);
   if (!has_files(dir, {file})) {
-    report.lines.push_back(missing(name, dir));
-    return;
+    missing(name, dir);
   }
   const std::string xml = read_source_file(dir / file);
   const std::vector<SourceArtifact> artifacts{{file, sha256_digest(xml)}};

@@ -222,7 +222,7 @@ TEST(GreekAnalysis, WritesChaptersLemmasLexiconAndManifest) {
   EXPECT_EQ(str(token["functional"]), str(token["form"]));
   EXPECT_EQ(str(token["strongs"]), "3056");
   EXPECT_TRUE(token["gloss"].IsNull());
-  EXPECT_EQ(str(token["glossSourceId"]), "tf/0.4.1/gloss.tf#node=4");
+  EXPECT_TRUE(token["glossSourceId"].IsNull()) << "no gloss, so no gloss source";
   EXPECT_EQ(str(segments[1]["status"]), "unavailable");
   EXPECT_EQ(str(segments[1]["reason"]), std::string(tc::kUnavailableAnalysisReason));
   EXPECT_EQ(segments[1]["tokens"].Size(), 0u);

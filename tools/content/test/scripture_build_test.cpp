@@ -102,6 +102,61 @@ TEST(BrokenSources, FailWithTheFileAndTheFault) {
   }
 }
 
+// The Greek releases are part of a build unless --no-greek says otherwise: a missing Greek source
+// fails it, naming the folder, and leaves no pins.
+TEST(GreekSources, MissingOnesFailTheBuildUnlessLeftOut) {
+  tt::TempDir dir("greek-missing");
+  tc::write_output_file(dir.path() / "sources" / tc::kFixtureMarker, "test sources\n");
+  tc::BuildOptions options;
+  options.sources = dir.path() / "sources";
+  options.tree = dir.path() / "tree";
+  options.pins = dir.path() / "pins.json";
+  std::ostringstream log;
+  try {
+    tc::run_build(options, log);
+    ADD_FAILURE() << "a build without the Greek sources succeeded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("nestle1904-tf"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("--no-greek"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(options.pins));
+  options.greek = false;
+  EXPECT_NO_THROW(tc::run_build(options, log));
+  EXPECT_TRUE(fs::exists(options.pins));
+}
+
+// Manifests claim only what was built: the scope of a build of some books names them, an Old
+// Testament inventory compared with no plain text has no difference count, and a word without a
+// gloss names no gloss source.
+TEST(Manifests, ClaimOnlyWhatWasBuilt) {
+  tt::TempDir dir("manifest-claims");
+  tc::BuildOptions options;
+  options.sources = tt::fixture_sources();
+  options.tree = dir.path() / "tree";
+  options.pins = dir.path() / "pins.json";
+  options.books = std::vector<std::string>{"GEN", "JHN", "3JN"};
+  std::ostringstream log;
+  ASSERT_NO_THROW(tc::run_build(options, log)) << log.str();
+
+  const auto nt = tt::read_json(options.tree / "corpus" / "bsb-2026-09-05-m2-v1" / "manifest.json");
+  EXPECT_EQ(tt::str(nt["scope"]).rfind("2 of the 27 New Testament books: John", 0), 0u) << tt::str(nt["scope"]);
+  EXPECT_NE(tt::str(nt["scope"]).find("3 John"), std::string::npos) << tt::str(nt["scope"]);
+  const auto ot = tt::read_json(options.tree / "corpus" / "bsb-ot-2026-10-07-v1" / "manifest.json");
+  EXPECT_EQ(tt::str(ot["scope"]).rfind("1 of the 39 Old Testament books: Genesis", 0), 0u) << tt::str(ot["scope"]);
+  EXPECT_TRUE(ot["inventory"]["normalizedDifferences"].IsNull());
+
+  const auto chapter = tt::read_json(options.tree / "analysis" / "nestle-analysis-1.3-m3-v1" / "3JN" / "1.json");
+  int without_gloss = 0;
+  for (const auto& segment : chapter["segments"].GetArray()) {
+    if (!segment.HasMember("tokens")) continue;
+    for (const auto& token : segment["tokens"].GetArray()) {
+      EXPECT_EQ(token["gloss"].IsNull(), token["glossSourceId"].IsNull()) << tt::str(token["id"]);
+      without_gloss += token["gloss"].IsNull() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(without_gloss, 0) << "the fixture has a word without a gloss";
+}
+
 TEST(NoteCategories, BodiesOfListedNotesWithTheirAnchor) {
   tt::TempDir dir("note-categories");
   const fs::path list = dir.path() / "list.json";
