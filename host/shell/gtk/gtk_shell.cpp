@@ -354,13 +354,23 @@ void GtkShell::build_window() {
   window_ = gtk_application_window_new(app_);
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, std::string(config.window.title).c_str());
-  gtk_window_set_default_size(window, config.window.width, config.window.height);
-  // GTK 4 has no minimum window size of its own: the window's size request is its minimum.
-  gtk_widget_set_size_request(window_, config.window.min_width, config.window.min_height);
   gtk_window_set_resizable(window, config.window.resizable);
   gtk_window_set_decorated(window, config.window.decorated);
-  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window_), TRUE);
-  gtk_window_set_child(window, GTK_WIDGET(view_));
+  // The configured sizes are the page's: the menu bar stands above the web view, outside them.
+  // GTK 4 has no minimum window size of its own; the view's size request becomes the window's
+  // minimum together with the bar.
+  GtkWidget* bar = gtk_popover_menu_bar_new_from_model(gtk_application_get_menubar(app_));
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_append(GTK_BOX(column), bar);
+  gtk_widget_set_vexpand(GTK_WIDGET(view_), TRUE);
+  gtk_widget_set_hexpand(GTK_WIDGET(view_), TRUE);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), config.window.min_width, config.window.min_height);
+  gtk_box_append(GTK_BOX(column), GTK_WIDGET(view_));
+  gtk_window_set_child(window, column);
+  int bar_height = 0;
+  gtk_widget_measure(bar, GTK_ORIENTATION_VERTICAL, config.window.width, nullptr, &bar_height, nullptr,
+                     nullptr);
+  gtk_window_set_default_size(window, config.window.width, config.window.height + bar_height);
 
   const std::string address = std::string(kOrigin) + "/" + std::string(config.window.address);
   webkit_web_view_load_uri(view_, address.c_str());

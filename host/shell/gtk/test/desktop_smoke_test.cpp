@@ -214,13 +214,18 @@ TEST_F(DesktopSmoke, WindowOpensAtItsSizeWithItsTitleAndShowsThePage) {
   program_ = spawn(TESSERA_PATH, env_);
   Window w = 0;
   ASSERT_TRUE(wait_for([&] { return (w = program_window()) != 0; }, 30s)) << "no window";
-  EXPECT_EQ(size_of(w), std::pair(1280, 900));
+  // The page gets 1280 × 900 (checked from inside by the smoke page); the menu bar adds to the
+  // window's height and to its minimum alike.
+  const auto [window_width, window_height] = size_of(w);
+  EXPECT_EQ(window_width, 1280);
+  const int bar = window_height - 900;
+  EXPECT_GT(bar, 0) << "the menu bar takes the page's room";
 
   XSizeHints hints{};
   long supplied = 0;
   ASSERT_NE(XGetWMNormalHints(display_, w, &hints, &supplied), 0);
   EXPECT_TRUE(hints.flags & PMinSize);
-  EXPECT_EQ(std::pair(hints.min_width, hints.min_height), std::pair(360, 600));
+  EXPECT_EQ(std::pair(hints.min_width, hints.min_height), std::pair(360, 600 + bar));
 
   // The page draws more than a blank window.
   EXPECT_TRUE(wait_for([&] { return distinct_colours(w) > 2; }, 30s)) << "the window stays blank";
@@ -258,6 +263,8 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
     ASSERT_FALSE(r.HasParseError()) << report(run);
     SCOPED_TRACE("run " + std::to_string(run));
     EXPECT_EQ(r["run"].GetInt(), run);  // local storage survived the restart
+    ASSERT_TRUE(r["inner"].IsArray());
+    EXPECT_EQ(std::pair(r["inner"][0].GetInt(), r["inner"][1].GetInt()), std::pair(1280, 900));
     EXPECT_TRUE(r["bridge"].GetBool());
     EXPECT_STREQ(r["origin"].GetString(), "tessera://app");
     EXPECT_STREQ(r["stayed"].GetString(), "tessera://app");
@@ -287,7 +294,7 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
   }
   Window w = 0;
   ASSERT_TRUE(wait_for([&] { return (w = program_window()) != 0; }, 10s));
-  EXPECT_EQ(size_of(w), std::pair(1280, 900));
+  EXPECT_EQ(size_of(w).first, 1280);
 }
 
 namespace {

@@ -16,7 +16,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function main() {
   const run = Number(localStorage.getItem('smoke-run') ?? '0') + 1;
   localStorage.setItem('smoke-run', String(run));
-  const report = { run, bridge: Boolean(bridge), origin: location.origin };
+  const report = { run, bridge: Boolean(bridge), origin: location.origin, inner: [innerWidth, innerHeight] };
   report.version = await call({ op: 'version' });
   report.http = await call({ op: 'openUrl', url: 'http://example.org/' });
   report.mailto = await call({ op: 'openUrl', url: 'mailto:someone@example.org' });
