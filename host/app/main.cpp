@@ -120,8 +120,12 @@ int main(int /*argc*/, char** argv) {
   } catch (const ShellError& e) {
     fatal(std::string("Unable to start Tessera: ") + e.what());
   }
+  // The loop has ended: first the updater's worker (it answers through the bridge and the shell),
+  // then the context it answered through, whether the program ends or starts again.
+  updates.reset();
+  updater.reset();
+  context.reset();
   if (shell->restart_requested()) {
-    updates.reset();  // stops the updater's worker before the process image is replaced
     ::execv(executable.c_str(), argv);
     fatal(std::string("Unable to restart Tessera: ") + std::strerror(errno));
   }

@@ -131,6 +131,7 @@ HttpServer::~HttpServer() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return connections_.empty(); });
   lock.unlock();
+  reap(true);
   ::close(listen_fd_);
   ::close(wake_[0]);
   ::close(wake_[1]);
@@ -157,16 +158,38 @@ void HttpServer::serve() {
     if ((fds[0].revents & POLLIN) == 0) continue;
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    {
-      std::lock_guard lock(mutex_);
-      if (connections_.size() >= kMaxConnections || stopping_) {
-        ::close(fd);
-        continue;
-      }
-      connections_.insert(fd);
+    reap(false);
+    std::lock_guard lock(mutex_);
+    if (connections_.size() >= kMaxConnections || stopping_) {
+      ::close(fd);
+      continue;
     }
-    std::thread([this, fd] { handle(fd); }).detach();
+    connections_.insert(fd);
+    // Registered under the lock: the thread reports its end under the same lock.
+    std::thread worker([this, fd] { handle(fd); });
+    const auto id = worker.get_id();
+    workers_.emplace(id, std::move(worker));
   }
+}
+
+void HttpServer::reap(bool all) {
+  std::vector<std::thread> done;
+  {
+    std::lock_guard lock(mutex_);
+    if (all) {
+      for (auto& [id, worker] : workers_) done.push_back(std::move(worker));
+      workers_.clear();
+    } else {
+      for (const auto& id : finished_) {
+        if (const auto it = workers_.find(id); it != workers_.end()) {
+          done.push_back(std::move(it->second));
+          workers_.erase(it);
+        }
+      }
+    }
+    finished_.clear();
+  }
+  for (auto& worker : done) worker.join();
 }
 
 void HttpServer::handle(int fd) {
@@ -208,6 +231,7 @@ void HttpServer::handle(int fd) {
     // number for a new connection.
     std::lock_guard lock(mutex_);
     connections_.erase(fd);
+    finished_.push_back(std::this_thread::get_id());
     if (connections_.empty()) idle_.notify_all();
   }
   ::close(fd);

@@ -7,11 +7,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace tessera::host {
 
@@ -37,6 +40,8 @@ class HttpServer {
  private:
   void handle(int fd);
   bool answer(int fd, std::string_view request, bool& keep_alive);
+  // Joins the connection threads that have ended (all of them with `all`, after stop()).
+  void reap(bool all);
 
   const Store& store_;
   int listen_fd_ = -1;
@@ -46,6 +51,9 @@ class HttpServer {
   std::mutex mutex_;
   std::condition_variable idle_;
   std::set<int> connections_;
+  // Connection threads are joined, never detached: none may outlive the server.
+  std::map<std::thread::id, std::thread> workers_;
+  std::vector<std::thread::id> finished_;
 };
 
 }  // namespace tessera::host

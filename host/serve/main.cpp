@@ -58,16 +58,20 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([&server, signals] {
+    std::thread waiter([&server, signals] {
       int sig = 0;
       sigwait(&signals, &sig);
       server.stop();
-    }).detach();
+    });
 
     std::printf("tessera-serve: http://127.0.0.1:%u/ (%zu files from %s)\n", server.port(),
                 store.size(), store_path);
     std::fflush(stdout);
     server.serve();
+    // The waiter holds the server: it ends (woken if serve() ended without a signal) before the
+    // server and the store go.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tessera-serve: %s\n", e.what());

@@ -180,6 +180,33 @@ TEST(HttpServer, StopEndsServeWithConnectionsStillOpen) {
   ::close(idle);
 }
 
+std::size_t thread_count() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Once the server is gone, none of its connection threads is left running: each could otherwise
+// still touch the server (or the store) being destroyed.
+TEST(HttpServer, NoConnectionThreadOutlivesTheServer) {
+  const std::size_t before = thread_count();
+  std::vector<int> clients;
+  {
+    Server s({{"/index.html", kDocument}});
+    for (int i = 0; i < 20; ++i) {
+      const int fd = connect_to(s.server.port());
+      ASSERT_GE(fd, 0);
+      // Half a request: the connection's thread waits for the rest.
+      ::send(fd, "GET /index.html HTTP/1.1\r\n", 26, MSG_NOSIGNAL);
+      clients.push_back(fd);
+    }
+    EXPECT_EQ(exchange(s.server.port(), "GET /index.html HTTP/1.1\r\nConnection: close\r\n\r\n").substr(0, 15),
+              "HTTP/1.1 200 OK");
+  }
+  EXPECT_EQ(thread_count(), before);
+  for (const int fd : clients) ::close(fd);
+}
+
 // The executable prints its address and serves a store file until it is stopped.
 TEST(HttpServer, ExecutablePrintsItsAddress) {
   const auto dir = std::filesystem::temp_directory_path() / "tessera-serve-test";

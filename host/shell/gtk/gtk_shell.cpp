@@ -4,6 +4,7 @@
 #include "shell.hpp"
 
 #include "config.hpp"
+#include "main_thread.hpp"
 #include "resolve.hpp"
 
 #include <gtk/gtk.h>
@@ -27,7 +28,7 @@ bool on_program_origin(const char* uri) {
 }
 
 // Delivers one bridge answer to the page. Answers may come from any thread (the updater works on
-// its own); they are handed to the main loop, which owns the page.
+// its own); they are queued for the main loop, which owns the page, and dropped once it has ended.
 class PageReply final : public Reply {
  public:
   PageReply(WebKitScriptMessageReply* reply, JSCContext* context)
@@ -37,7 +38,7 @@ class PageReply final : public Reply {
     // Unref on the main thread too; the last owner may be a worker.
     auto* reply = reply_;
     auto* context = context_;
-    g_main_context_invoke(nullptr, +[](gpointer data) -> gboolean {
+    post_to_main(+[](gpointer data) -> gboolean {
       auto* pair = static_cast<std::pair<WebKitScriptMessageReply*, JSCContext*>*>(data);
       webkit_script_message_reply_unref(pair->first);
       g_object_unref(pair->second);
@@ -61,7 +62,7 @@ class PageReply final : public Reply {
     if (answered_.exchange(true)) return;
     auto* d = new Delivery{webkit_script_message_reply_ref(reply_),
                            JSC_CONTEXT(g_object_ref(context_)), ok, std::move(text)};
-    g_main_context_invoke(nullptr, +[](gpointer data) -> gboolean {
+    post_to_main(+[](gpointer data) -> gboolean {
       std::unique_ptr<Delivery> d(static_cast<Delivery*>(data));
       if (d->ok) {
         JSCValue* value = jsc_value_new_from_json(d->context, d->text.c_str());
@@ -132,7 +133,7 @@ void GtkShell::send_to_channel(std::int64_t channel, std::string json) {
   // Through the main loop, like the bridge's answers, so that order is kept between them.
   auto* m = new Message{this, "window.__tesseraChannel?.(" + std::to_string(channel) + "," + json +
                                   ");"};
-  g_main_context_invoke(nullptr, +[](gpointer data) -> gboolean {
+  post_to_main(+[](gpointer data) -> gboolean {
     std::unique_ptr<Message> m(static_cast<Message*>(data));
     WebKitWebView* view = m->shell->view_;
     if (view != nullptr && on_program_origin(webkit_web_view_get_uri(view))) {
