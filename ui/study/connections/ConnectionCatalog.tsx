@@ -14,11 +14,16 @@ import {
   filterCatalog,
   type CatalogEntry,
   type CatalogQuery,
+  type Classification,
   type ConnectionRecord,
 } from './connectionData';
 import { catalogMessages as m } from './messages';
 import { useConnectionData } from './ConnectionsPanel';
 import { PublisherCitation } from './PublisherCitation';
+
+// Stable empty lists, so that memoised pairs are not worked out again on every render.
+const NONE: readonly Classification[] = [];
+const NO_RECORDS: readonly ConnectionRecord[] = [];
 
 export interface ConnectionCatalogProps {
   /** Inside the library workspace at `/library?view=connections`. */
@@ -119,8 +124,8 @@ export function ConnectionCatalog(props: ConnectionCatalogProps): JSX.Element {
 
   const failed = data.connections.state === 'failed' || data.labels.state === 'failed';
   const ready = data.connections.state === 'ready' && data.labels.state === 'ready';
-  const records = data.connections.state === 'ready' ? data.connections.value : [];
-  const labels = data.labels.state === 'ready' ? data.labels.value : [];
+  const records = data.connections.state === 'ready' ? data.connections.value : NO_RECORDS;
+  const labels = data.labels.state === 'ready' ? data.labels.value : NONE;
   const entries = useMemo(() => (ready ? catalogEntries(records, labels) : []), [ready, records, labels]);
   const result = filterCatalog(entries, query);
   const coverage = useMemo(() => {

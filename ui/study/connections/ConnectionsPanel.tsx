@@ -33,6 +33,10 @@ import { panelMessages as m, type ConnectionFilter } from './messages';
 import { PairedGreek } from './PairedGreek';
 import { PublisherCitation } from './PublisherCitation';
 
+// Stable empty lists, so that memoised pairs are not worked out again on every render.
+const NONE: readonly Classification[] = [];
+const NO_RECORDS: readonly ConnectionRecord[] = [];
+
 export type ConnectionView = 'english' | 'greek' | 'both';
 
 export interface ConnectionsPanelProps {
@@ -137,8 +141,8 @@ function PanelBody({ ranges, edition, embedded, navigate, data }: BodyProps): JS
   const [unknownNotice, setUnknownNotice] = useState(false);
   const headingRef = useRef<HTMLHeadingElement>(null);
   const passageKey = formatRanges(ranges);
-  const records = data.connections.state === 'ready' ? data.connections.value : [];
-  const labels = data.labels.state === 'ready' ? data.labels.value : [];
+  const records = data.connections.state === 'ready' ? data.connections.value : NO_RECORDS;
+  const labels = data.labels.state === 'ready' ? data.labels.value : NONE;
 
   // Once loaded, and again when the passage changes: the pane selects the address's connection,
   // else the first overlapping record; the reader selects nothing until the user chooses.
