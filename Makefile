@@ -53,8 +53,9 @@ bench-browser: store
 	  node bench/greek-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/hebrew-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/connections-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
-	  node bench/septuagint-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
-	else echo "bench-browser: the reading, Greek, Hebrew, connections and English Septuagint benchmarks need a content tree built from the sources"; fi
+	  node bench/septuagint-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
+	  node bench/compare-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
+	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison and parallels benchmarks need a content tree built from the sources"; fi
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).
