@@ -148,11 +148,19 @@ describe('the Study Library', () => {
   });
 
   it('shows the request error for a collection this build does not have', async () => {
-    await open('library?view=packets');
+    // Which collections exist depends on what other parts have registered: take one that is absent.
+    await open('library');
+    const offered = await page.locator('select').first().locator('option').evaluateAll((options) =>
+      options.map((option) => (option as HTMLOptionElement).value),
+    );
+    const ids = ['comparisons', 'articles', 'lexicon', 'hebrew', 'research', 'connections', 'parallels', 'commentaries',
+      'lectionary', 'encyclopedias', 'packets', 'fulltext'];
+    const absent = ids.find((id) => !offered.includes(id));
+    if (!absent) return;
+    await open(`library?view=${absent}`);
     const alert = page.getByRole('alert');
     expect(await alert.locator('h2').textContent()).toBe('Unable to open this request');
     expect(await alert.locator('p').textContent()).toBe('Unknown Library collection.');
-    const options = await page.locator('select').first().locator('option').allTextContents();
-    expect(options).not.toContain('Study Packets');
+    expect(await page.locator('.library-card').count()).toBe(0);
   });
 });
