@@ -95,6 +95,25 @@ try {
   const details = [];
   for (let i = 0; i < RUNS; i++) details.push(await timeDetails(page, words[i % words.length]));
 
+  // Baseline: fetching and parsing the files hebrewPassage reads (book, analysis chapter), once cached.
+  const BOOKS = '/corpus/original-languages-2026-10-09-v1/';
+  const readFiles = (paths) =>
+    page.evaluate(async (list) => {
+      const started = performance.now();
+      await Promise.all(list.map(async (path) => JSON.parse(await (await fetch(path)).text())));
+      return performance.now() - started;
+    }, paths);
+  const genesisFiles = [`${BOOKS}WLC/manifest.json`, `${BOOKS}WLC/books/GEN.json`, `${BOOKS}analysis/GEN/1.json`];
+  const psalmFiles = [`${BOOKS}WLC/manifest.json`, `${BOOKS}WLC/books/PSA.json`, `${BOOKS}analysis/PSA/119.json`];
+  await readFiles(genesisFiles);
+  await readFiles(psalmFiles);
+  rows.genesisFiles = [];
+  rows.psalmFiles = [];
+  for (let i = 0; i < RUNS; i++) {
+    rows.genesisFiles.push(await readFiles(genesisFiles));
+    rows.psalmFiles.push(await readFiles(psalmFiles));
+  }
+
   const s = Object.fromEntries(Object.entries(rows).map(([name, values]) => [name, summary(values)]));
   const d = summary(details);
   console.log(`reader alone, Genesis 1 (${RUNS}): median ${fmt(s.genesisReader.median)}; Psalm 119: median ${fmt(s.psalmReader.median)}`);
@@ -104,8 +123,13 @@ try {
   console.log(
     `Hebrew mode, Psalm 119 (${RUNS}): median ${fmt(s.psalm.median)}, worst ${fmt(s.psalm.worst)} (×${(s.psalm.median / s.psalmReader.median).toFixed(1)} reader alone; goal 800 ms)`,
   );
-  console.log(`hebrewPassage, files cached, Genesis 1 (${RUNS}): median ${fmt(s.genesisPassage.median)}, worst ${fmt(s.genesisPassage.worst)} (goal 150 ms)`);
-  console.log(`hebrewPassage, files cached, Psalm 119 (${RUNS}): median ${fmt(s.psalmPassage.median)}, worst ${fmt(s.psalmPassage.worst)} (goal 150 ms)`);
+  console.log(`baseline: fetch and parse of the cached files it reads, Genesis 1: median ${fmt(s.genesisFiles.median)}; Psalm 119: median ${fmt(s.psalmFiles.median)}`);
+  console.log(
+    `hebrewPassage, files cached, Genesis 1 (${RUNS}): median ${fmt(s.genesisPassage.median)}, worst ${fmt(s.genesisPassage.worst)} (×${(s.genesisPassage.median / s.genesisFiles.median).toFixed(1)} baseline; goal 150 ms)`,
+  );
+  console.log(
+    `hebrewPassage, files cached, Psalm 119 (${RUNS}): median ${fmt(s.psalmPassage.median)}, worst ${fmt(s.psalmPassage.worst)} (×${(s.psalmPassage.median / s.psalmFiles.median).toFixed(1)} baseline; goal 150 ms)`,
+  );
   console.log(`word details after a press, files loaded (${RUNS}): median ${fmt(d.median)}, worst ${fmt(d.worst)} (goal 16 ms)`);
 } finally {
   await browser.close();

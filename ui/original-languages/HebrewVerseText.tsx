@@ -4,6 +4,7 @@
  * left, so Left moves to the next word and Right to the previous one.
  */
 import { Fragment, type JSX } from 'preact';
+import { memo } from 'preact/compat';
 import './hebrewStudy.css';
 import { InlineGloss } from './HebrewGlossBlocks';
 import type { GlossMap, HebrewToken, SourcePart, SourceVerse } from './hebrewTypes';
@@ -64,7 +65,7 @@ export interface HebrewVerseTextProps {
   readonly onChoose: (token: HebrewToken) => void;
 }
 
-export function HebrewVerseText(props: HebrewVerseTextProps): JSX.Element {
+function VerseText(props: HebrewVerseTextProps): JSX.Element {
   const { tokens, idPrefix, group, analysis } = props;
   const describedBy = helpId();
   let position = 0;
@@ -142,6 +143,37 @@ export function groupParts(parts: readonly SourcePart[]): { prefix: string; part
   });
   return runs;
 }
+
+/** Whether the token id, or the word button id, belongs to this verse. */
+function inVerse(props: HebrewVerseTextProps, id: string | undefined): boolean {
+  if (id === undefined || !props.tokens) return false;
+  return props.tokens.has(id.startsWith(props.idPrefix) ? id.slice(props.idPrefix.length) : id);
+}
+
+/**
+ * A chosen word or a moved focus touches one or two verses: the others are left as they are, so
+ * that a press in a long passage repaints only what changed.
+ */
+function sameVerse(before: HebrewVerseTextProps, after: HebrewVerseTextProps): boolean {
+  const touched = (props: HebrewVerseTextProps) => [inVerse(props, props.selectedId), inVerse(props, props.group.activeId)];
+  const [selectedBefore, activeBefore] = touched(before);
+  const [selectedAfter, activeAfter] = touched(after);
+  return (
+    before.verse === after.verse &&
+    before.tokens === after.tokens &&
+    before.analysis === after.analysis &&
+    before.analysisRows === after.analysisRows &&
+    before.glosses === after.glosses &&
+    before.glossLoading === after.glossLoading &&
+    before.group.ids === after.group.ids &&
+    !selectedBefore &&
+    !selectedAfter &&
+    !activeBefore &&
+    !activeAfter
+  );
+}
+
+export const HebrewVerseText = memo(VerseText, sameVerse);
 
 /** In the word-analysis display: whether a gloss-loaded verse has a token without a verified match. */
 export function hasUnmatchedToken(tokens: readonly HebrewToken[], glosses: GlossMap | undefined): boolean {

@@ -35,6 +35,7 @@ const STUDIES_SCHEMA = 2;
 const PUBLISHED_STUDY_COUNT = 250;
 export const HEBREW_PASSAGE_LIMIT = 180;
 export const LEMMA_KEY = /^[HA]\d+[a-z]?$/;
+const BOOK_CODE = /^[A-Z0-9]{3}$/;
 
 /** Books and verses of each edition as this tree's build counted them. */
 export interface SourceInventory {
@@ -169,10 +170,14 @@ class HebrewCorpusImpl implements HebrewCorpus {
   }
 
   async loadSourceBook(edition: SourceEditionCode, code: string): Promise<SourceBook> {
+    if (!BOOK_CODE.test(code)) throw fail(messages.bookNotIncluded);
+    // The book is asked for beside the manifest; the manifest still decides whether it is read.
+    const fileLoad = this.loadOriginalLanguageFile(`${edition}/books/${code}.json`);
+    fileLoad.catch(() => undefined);
     const manifest = await this.loadSourceEdition(edition);
     const entry = manifest.books.find((book) => book.code === code);
     if (!entry) throw fail(messages.bookNotIncluded);
-    const file = await this.loadOriginalLanguageFile(`${edition}/books/${code}.json`);
+    const file = await fileLoad;
     if (!isRecord(file) || file.code !== code || !Array.isArray(file.chapters)) throw fail(messages.incompleteBook);
     const chapters = file.chapters as unknown[];
     const numbers = chapters.map((chapter) => (isRecord(chapter) ? chapter.chapter : undefined));
@@ -310,14 +315,26 @@ class HebrewCorpusImpl implements HebrewCorpus {
     const wanted = new Set(requested);
     const bookCodes = [...new Set(requested.map((anchor) => parseAnchor(anchor).book))].filter(isOldTestament);
 
-    // Books load together; the analysis of each chapter with a wanted verse follows its book.
+    // The Hebrew chapters are nearly always those of the English numbers: their analysis is asked
+    // for while the books load, and the chapters the books name decide which are used.
+    const early = new Map<string, Promise<HebrewAnalysisFile>>();
+    for (const anchor of requested) {
+      const { book, chapter } = parseAnchor(anchor);
+      const key = `${book}.${chapter}`;
+      if (!isOldTestament(book) || early.has(key)) continue;
+      const load = this.loadHebrewAnalysis(book, chapter);
+      load.catch(() => undefined);
+      early.set(key, load);
+    }
+    const analysisOf = (code: string, chapter: number) => early.get(`${code}.${chapter}`) ?? this.loadHebrewAnalysis(code, chapter);
+
     const perBook = await Promise.all(
       bookCodes.map(async (code) => {
         const book = await this.loadSourceBook('WLC', code);
         const chapters = book.chapters
           .map((chapter) => ({ chapter: chapter.chapter, verses: this.anchoredVerses(chapter.verses, wanted) }))
           .filter((chapter) => chapter.verses.length > 0);
-        const analyses = await Promise.all(chapters.map((chapter) => this.loadHebrewAnalysis(code, chapter.chapter)));
+        const analyses = await Promise.all(chapters.map((chapter) => analysisOf(code, chapter.chapter)));
         return chapters.flatMap((chapter, index) =>
           chapter.verses.map(({ verse, anchors }) =>
             studyVerse(code, chapter.chapter, verse, anchors, analyses[index]!),
