@@ -1,0 +1,67 @@
+// Posting lists of the search index: base64 of pairs (block step, position) as little-endian
+// base-128 varints. A positive block step starts a new block and carries an absolute position; a
+// zero step stays in the block and adds to the position.
+import { SearchError, searchMessages } from './messages';
+
+export interface Posting {
+  block: number;
+  position: number;
+}
+
+const maxVarintBytes = 5;
+
+function base64Bytes(text: string): Uint8Array {
+  let binary: string;
+  try {
+    binary = atob(text);
+  } catch {
+    throw new SearchError(searchMessages.invalidPostings);
+  }
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+/**
+ * The postings of one term in a collection of `blockCount` blocks. Fails with "Invalid search
+ * postings." on a varint longer than five bytes or cut off, and "Invalid search block." on a block
+ * number past the collection.
+ */
+export function decodePostings(encoded: string, blockCount: number): Posting[] {
+  const bytes = base64Bytes(encoded);
+  let offset = 0;
+  const readVarint = (): number => {
+    let value = 0;
+    for (let i = 0; i < maxVarintBytes; i++) {
+      if (offset >= bytes.length) throw new SearchError(searchMessages.invalidPostings);
+      const byte = bytes[offset++]!;
+      // Multiplication, not shifts: a fifth group can reach past 2^31.
+      value += (byte & 0x7f) * 2 ** (7 * i);
+      if (byte < 0x80) return value;
+    }
+    throw new SearchError(searchMessages.invalidPostings);
+  };
+  const postings: Posting[] = [];
+  let block = 0;
+  let position = 0;
+  while (offset < bytes.length) {
+    const step = readVarint();
+    const positionStep = readVarint();
+    block += step;
+    position = step > 0 ? positionStep : position + positionStep;
+    if (block >= blockCount) throw new SearchError(searchMessages.invalidBlock);
+    postings.push({ block, position });
+  }
+  return postings;
+}
+
+/** Postings grouped by block, each block's positions ascending. */
+export function postingsByBlock(postings: readonly Posting[]): Map<number, number[]> {
+  const byBlock = new Map<number, number[]>();
+  for (const { block, position } of postings) {
+    const positions = byBlock.get(block);
+    if (positions) positions.push(position);
+    else byBlock.set(block, [position]);
+  }
+  return byBlock;
+}
