@@ -9,6 +9,7 @@
 #include "connections/parallels.hpp"
 #include "connections/textual_units.hpp"
 #include "editions.hpp"
+#include "library/library_releases.hpp"
 #include "file_util.hpp"
 #include "library/library_index.hpp"
 #include "n1904_import.hpp"
@@ -270,6 +271,27 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     }
   }
 
+  if (options.library) {
+    LibraryReleasesOptions library;
+    library.sources_dir = options.sources;
+    library.tree_dir = options.tree;
+    library.fixtures = fixtures;
+    if (options.books) library.books = *options.books;
+    const LibraryReleasesReport report = build_library_releases(library);
+    for (const auto& line : report.lines) log << "  " << line << "\n";
+    for (const auto& l : report.pins) {
+      PinnedRelease pin;
+      pin.release_id = l.release_id;
+      pin.family = l.family;
+      pin.kind = l.kind;
+      pin.from_fixtures = l.from_fixtures;
+      pin.inventory = l.inventory;
+      pin.descriptor_json = l.descriptor_json;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
+  }
+
   {
     // The library index lists what the releases above hold, so it is generated after them.
     const auto started = std::chrono::steady_clock::now();
@@ -346,9 +368,10 @@ int build_main(int argc, char** argv) {
       else if (arg == "--books") options.books = parse_book_list(value("--books"));
       else if (arg == "--no-greek") options.greek = false;
       else if (arg == "--no-hebrew") options.hebrew = false;
+      else if (arg == "--no-library") options.library = false;
       else if (arg == "--note-categories") options.note_categories = value("--note-categories");
       else if (arg == "--help" || arg == "-h") {
-        std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek] [--no-hebrew]\n"
+        std::cout << "usage: tessera-content build [--sources DIR] --out TREE --pins FILE [--books GEN,JHN,…] [--no-greek] [--no-hebrew] [--no-library]\n"
                      "                             [--note-categories FILE (default ui/reader/noteCategories.json)]\n"
                      "Without --sources: TESSERA_SOURCES, else ./sources, else ../shared/sources.\n";
         return 0;

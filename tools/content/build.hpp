@@ -19,6 +19,7 @@ struct BuildOptions {
   std::optional<std::vector<std::string>> books;  // a subset of book codes; all when empty
   bool greek = true;              // also build the Greek analysis and lexicon releases
   bool hebrew = true;             // also build the Hebrew and Latin releases
+  bool library = true;            // also build the commentaries, encyclopedias and reference annotations
   // The reader's list of categorised notes ({releaseId, noteId, anchor, …}); empty: none.
   std::filesystem::path note_categories;
 };

@@ -23,7 +23,7 @@ add_library(tessera_scripture STATIC
   ylt_import.cpp
 )
 target_include_directories(tessera_scripture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tessera_scripture PUBLIC tessera_content_core tessera_greek tessera_hebrew tessera_library_content)
+target_link_libraries(tessera_scripture PUBLIC tessera_content_core tessera_greek tessera_hebrew tessera_library_content tessera_library)
 
 if(TARGET tessera-content)
   target_link_libraries(tessera-content PRIVATE tessera_scripture)
