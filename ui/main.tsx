@@ -8,7 +8,7 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, startReader } from './reader';
-import { installLibrary, LibraryWorkspace } from './library';
+import { installLibrary, installLibraryStudy, LibraryWorkspace } from './library';
 import { installGreekStudy, installHebrewStudy, loadEnglishSeptuagintReader, loadOriginalLanguageReader } from './original-languages';
 import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
@@ -20,6 +20,7 @@ installHebrewStudy();
 installConnections();
 installLectionary();
 installLibrary();
+installLibraryStudy();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 

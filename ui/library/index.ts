@@ -32,3 +32,4 @@ export { installLibrary } from './install';
 export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView(() =>
   import('./LibraryWorkspace').then((module) => module.LibraryWorkspace),
 );
+export { installLibraryStudy } from './works/install';

@@ -353,7 +353,7 @@ describe('study pane content', () => {
   it('links back to the Study Library for the mode', () => {
     const dialog = show({ mode: 'commentary', passage: 'Genesis 1:1', address: '/read/GEN/1?translation=BSB&passage=GEN.1.1&panel=commentary' });
     const nav = dialog.querySelector('nav[aria-label="Study Library return"]')!;
-    expect(nav.querySelector('a')!.getAttribute('href')).toBe('/library?view=commentaries&commentary=kd');
+    expect(nav.querySelector('a')!.getAttribute('href')).toBe('/library?view=commentaries&commentary=clarke');
     expect(nav.textContent).toBe('← Back to Study Library');
   });
 

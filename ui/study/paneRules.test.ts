@@ -32,7 +32,7 @@ describe('Study Library return', () => {
   it.each([
     ['background', 'John 3:16', '/library?view=encyclopedias'],
     ['hebrew', 'Genesis 1:1', '/library?view=hebrew'],
-    ['commentary', 'Genesis 1:1', '/library?view=commentaries&commentary=kd'],
+    ['commentary', 'Genesis 1:1', '/library?view=commentaries&commentary=clarke'],
     ['commentary', 'John 3:16', '/library?view=commentaries'],
     ['connections', 'John 3:16', '/library?view=connections'],
     ['greek', 'Psalm 23', '/library?view=research'],

@@ -1,7 +1,7 @@
 /** The pane's fixed rules: which tabs a study offers, where "Back to Study Library" goes, limits. */
 import { libraryAddress, type StudyMode } from '../foundations/addresses';
 import { expandRange, isOldTestament, type Range } from '../foundations/references';
-import { touchesOldTestament } from '../foundations/releases';
+import { pins, touchesOldTestament } from '../foundations/releases';
 import type { SourceContext } from './modes';
 
 /** Windows at least this wide dock the pane beside the reader; narrower ones show it modally. */
@@ -27,6 +27,12 @@ export function offeredTabs(passage: readonly Range[], source: SourceContext | u
   });
 }
 
+/** The id of the installed Old Testament commentary, as the content build pinned it. */
+function oldTestamentCommentary(): string | undefined {
+  const release = Object.values(pins.releases).find((r) => r.kind === 'commentary' && r.descriptor?.testament === 'old');
+  return typeof release?.descriptor?.id === 'string' ? release.descriptor.id : undefined;
+}
+
 export function libraryReturn(mode: StudyMode, passage: readonly Range[]): string {
   const oldTestament = touchesOldTestament(passage);
   switch (mode) {
@@ -34,8 +40,10 @@ export function libraryReturn(mode: StudyMode, passage: readonly Range[]): strin
       return libraryAddress('encyclopedias');
     case 'hebrew':
       return libraryAddress('hebrew');
-    case 'commentary':
-      return oldTestament ? libraryAddress('commentaries', [['commentary', 'kd']]) : libraryAddress('commentaries');
+    case 'commentary': {
+      const old = oldTestament ? oldTestamentCommentary() : undefined;
+      return old ? libraryAddress('commentaries', [['commentary', old]]) : libraryAddress('commentaries');
+    }
     case 'connections':
       return libraryAddress('connections');
     case 'greek':

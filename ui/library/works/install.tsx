@@ -1,0 +1,50 @@
+/**
+ * Hands the study pane its commentary and background modes. Their views load on first use, so a
+ * reading document carries none of them; a document opened on one of these studies asks at once.
+ */
+import type { ComponentType, JSX } from 'preact';
+import { useLayoutEffect, useState } from 'preact/hooks';
+import { registerStudyMode, type StudyModeProps } from '../../study';
+import { libraryMessages as m } from './messages';
+
+type Views = typeof import('./studyModes');
+
+let loaded: Views | undefined;
+let pending: Promise<Views> | undefined;
+
+function loadViews(): Promise<Views> {
+  pending ??= import('./studyModes').then(
+    (module) => (loaded = module),
+    (error: unknown) => {
+      pending = undefined;
+      throw error;
+    },
+  );
+  return pending;
+}
+
+function lazyMode(pick: (views: Views) => ComponentType<StudyModeProps>) {
+  return function LazyLibraryMode(props: StudyModeProps): JSX.Element | null {
+    const [, setVersion] = useState(0);
+    useLayoutEffect(() => {
+      if (loaded) return undefined;
+      let live = true;
+      loadViews().then(
+        () => live && setVersion((version) => version + 1),
+        () => live && props.report({ loading: false, error: m.studyNotLoaded }),
+      );
+      return () => {
+        live = false;
+      };
+    }, []);
+    const View = loaded ? pick(loaded) : undefined;
+    return View ? <View {...props} /> : null;
+  };
+}
+
+export function installLibraryStudy(): void {
+  const panel = new URLSearchParams(location.search).get('panel');
+  if (panel === 'commentary' || panel === 'background') loadViews().catch(() => undefined);
+  registerStudyMode('commentary', { Content: lazyMode((views) => views.CommentaryReader) });
+  registerStudyMode('background', { Content: lazyMode((views) => views.BackgroundReferences) });
+}
