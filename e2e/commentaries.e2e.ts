@@ -1,0 +1,84 @@
+// The commentary and background modes of the study pane in a real browser against tessera-serve:
+// on the real Barnes, Clarke, ISBE and Easton releases when the content build had the sources,
+// else on the fixture tree (both have John 3, Genesis 1 and Esther 1:10 citations).
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { FIXTURE_STORE, launchBrowser, REAL_STORE, realText as real, startServer, type Server } from './harness';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+beforeAll(async () => {
+  [server, browser] = await Promise.all([startServer(real ? REAL_STORE : FIXTURE_STORE), launchBrowser()]);
+});
+
+afterAll(async () => {
+  await Promise.all([browser?.close(), server?.stop()]);
+});
+
+beforeEach(async () => {
+  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  page = await context.newPage();
+});
+
+afterEach(async () => {
+  await context.close();
+});
+
+const pane = () => page.locator('dialog[data-study-dialog][open]');
+
+async function open(path: string, ready: string): Promise<void> {
+  await page.goto(server.url + path);
+  await pane().waitFor();
+  await pane().locator(ready).first().waitFor();
+}
+
+describe('the commentary mode', () => {
+  it("shows Barnes' note on John 3:16 with its citations previewing the BSB verse", async () => {
+    await open('read/JHN/3?translation=BSB&passage=JHN.3.16&panel=commentary', '.commentary-section');
+    expect(await pane().locator('.commentary-title h3').textContent()).toBe("Barnes' Notes on the New Testament");
+    expect(await pane().locator('.commentary-section h4').allTextContents()).toEqual(['John 3:16']);
+    const note = (await pane().locator('.commentary-section .source-reading').textContent()) ?? '';
+    expect(note).toContain('Verse 16. For God so loved.');
+    if (real) expect(note).toContain('The world. All mankind.');
+    const citation = pane().locator('a.citation-link').first();
+    await citation.waitFor();
+    await citation.focus();
+    const preview = pane().locator('.citation-preview');
+    await preview.waitFor();
+    await expect.poll(() => preview.locator('.citation-preview-text').textContent()).not.toBe('Loading BSB preview…');
+    expect(await preview.locator('.citation-preview-head').textContent()).toMatch(/^BSB · /);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => preview.count()).toBe(0);
+    // Escape closed the preview only; the pane stays open.
+    expect(await pane().count()).toBe(1);
+  });
+
+  it('shows Clarke on Genesis 1 and reads the whole chapter on request', async () => {
+    await open('read/GEN/1?translation=BSB&passage=GEN.1.1&panel=commentary', '.commentary-section');
+    expect(await pane().locator('.commentary-title h3').textContent()).toBe("Adam Clarke's Commentary on the Old Testament");
+    expect(await pane().locator('.commentary-section h4').first().textContent()).toBe('Genesis 1:1');
+    expect(await pane().locator('.commentary-section').textContent()).toContain('In the beginning - ');
+    await pane().getByRole('button', { name: 'Read chapter commentary' }).click();
+    await pane().getByRole('button', { name: 'Show selected verses' }).waitFor();
+    expect(await pane().locator('.commentary-section').count()).toBe(0);
+    expect(await pane().getByRole('link', { name: 'Book introduction' }).getAttribute('href')).toBe(
+      '/library?view=commentaries&commentary=clarke&commentaryBook=GEN&commentaryChapter=1&commentaryView=intro',
+    );
+  });
+});
+
+describe('the background mode', () => {
+  it('lists the encyclopedia articles citing John 3 and Esther 1:10', async () => {
+    await open('read/JHN/3?translation=BSB&passage=JHN.3.1-JHN.3.36&panel=background', '.background-list a');
+    const labels = await pane().locator('.background-list a').allTextContents();
+    if (real) expect(labels).toContain('Nicodemus');
+    else expect(labels).toEqual(['Altar', 'Moses']);
+    await open('read/EST/1?translation=BSB&passage=EST.1.10&panel=background', '.background-list a');
+    expect(await pane().locator('.background-list a').first().getAttribute('href')).toBe(
+      '/library?view=encyclopedias&work=isbe&entry=abagtha#encyclopedia-isbe-abagtha-p-0',
+    );
+  });
+});
