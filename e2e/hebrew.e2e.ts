@@ -73,6 +73,21 @@ function suite(name: string, store: string, real: boolean, run: boolean): void {
       expect(await page.locator('.hebrew-context').textContent()).toBe('English reading context: Malachi 4:1.');
     });
 
+    it.skipIf(!real)('compares Hebrew Malachi 3:19 with its English reading context, Malachi 4:1', async () => {
+      await page.goto(`${server.url}read/MAL/3?translation=WLC&verses=19`);
+      await page.locator('#source-verse-19').waitFor();
+      await page.locator('#open-compare').click();
+      await page.waitForURL(/parallel=1/);
+      const context = page.locator('dialog[data-study-dialog][open] [aria-label="English reading context"]');
+      await context.locator('.english-context-block').first().waitFor();
+      expect(await context.locator('.english-context-block a').allTextContents()).toEqual(['Malachi 4:1 →']);
+      expect(await context.locator('.english-context-block').getAttribute('data-sync-anchors')).toBe('MAL.4.1');
+      await page.getByRole('button', { name: 'Close study panel' }).click();
+      await page.waitForURL((url) => !url.search.includes('parallel'));
+      await page.locator('#source-verse-19').waitFor();
+      expect(await page.evaluate(() => document.activeElement?.id)).toBe('open-compare');
+    });
+
     it('reads Psalm 23 in the WLC reader, right to left, and moves through its words with the arrow keys', async () => {
       await page.goto(`${server.url}read/PSA/23?translation=WLC`);
       await page.locator('#source-verse-1 .hebrew-word').first().waitFor();
