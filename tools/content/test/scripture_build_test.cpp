@@ -227,6 +227,7 @@ class RealBuild : public ::testing::Test {
   static void spot_checks();
   static void inventories_and_pins();
   static void manifests_record_inputs_and_say_what_the_source_is();
+  static void english_septuagint_from_brenton();
 };
 
 fs::path* RealBuild::sources_ = nullptr;
@@ -396,6 +397,41 @@ void RealBuild::manifests_record_inputs_and_say_what_the_source_is() {
   EXPECT_NE(std::string(msb["editionLabel"].GetString()).find("BSB"), std::string::npos);
 }
 
+// Brenton's books without the two duplicate files (the source has no Nahum), the lost spaces
+// restored, and every repair only ever adding a space.
+void RealBuild::english_septuagint_from_brenton() {
+  const fs::path release = corpus("lxx2012-2026-10-09-v2");
+  const auto pin = std::find_if(pins_->releases.begin(), pins_->releases.end(),
+                                [](const tc::PinnedRelease& r) { return r.release_id == "lxx2012-2026-10-09-v2"; });
+  ASSERT_NE(pin, pins_->releases.end());
+  const std::map<std::string, std::int64_t> inventory(pin->inventory.begin(), pin->inventory.end());
+  EXPECT_EQ(inventory.at("books"), 51);
+  EXPECT_EQ(inventory.at("chapters"), 1113);
+  EXPECT_EQ(inventory.at("verses"), 28642);
+
+  const auto genesis = tt::read_json(release / "books" / "GEN.json");
+  EXPECT_EQ(tt::str(genesis["chapters"][0]["verses"][0]["text"]), "In the beginning God made the heaven and the earth.");
+  const auto psalms = tt::read_json(release / "books" / "PSA.json");
+  EXPECT_EQ(psalms["chapters"].Size(), 151u);
+  EXPECT_NE(tt::str(psalms["chapters"][21]["verses"][0]["text"]).find("The Lord tends me as a shepherd"), std::string::npos);
+
+  const auto provenance = tt::read_json(release / "provenance.json");
+  const auto& repairs = provenance["spaceRepairs"]["list"];
+  EXPECT_GT(repairs.Size(), 5000u);
+  auto squeezed = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  for (const auto& repair : repairs.GetArray()) {
+    ASSERT_EQ(squeezed(tt::str(repair["to"])), squeezed(tt::str(repair["from"]))) << tt::str(repair["ref"]);
+  }
+  const auto search = tt::read_json(release / "search.json");
+  for (const auto& verse : search["verses"].GetArray()) {
+    const std::string text = tt::str(verse["text"]);
+    EXPECT_EQ(text.find("Inthe "), std::string::npos) << text;
+  }
+}
+
 // One test, so that ctest (one process per test) builds the real tree once.
 TEST_F(RealBuild, FullBuildHoldsTheEditions) {
   {
@@ -417,6 +453,10 @@ TEST_F(RealBuild, FullBuildHoldsTheEditions) {
   {
     SCOPED_TRACE("manifests_record_inputs_and_say_what_the_source_is");
     manifests_record_inputs_and_say_what_the_source_is();
+  }
+  {
+    SCOPED_TRACE("english_septuagint_from_brenton");
+    english_septuagint_from_brenton();
   }
 }
 
