@@ -23,6 +23,8 @@ installLibrary();
 installLibraryStudy();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
+// A document opened on the English Septuagint asks for its reader's code at once, not after the first render.
+if (new URLSearchParams(location.search).get('translation') === 'LXX2012') loadEnglishSeptuagintReader().catch(() => undefined);
 
 // Views most navigations do not need load on first use, keeping the initial script small.
 const OriginalLanguageReader = lazyView<RouteViewProps<'source-reader'>>(loadOriginalLanguageReader);

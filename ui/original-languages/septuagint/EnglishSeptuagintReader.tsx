@@ -50,6 +50,16 @@ import './englishSeptuagintReader.css';
 
 const PATH = /^\/read\/([A-Z0-9]{3})\/(\d+)$/;
 
+// The document's own chapter is asked for as soon as this code arrives; the reader's loads share it.
+{
+  const opened = PATH.exec(location.pathname);
+  if (opened && new URLSearchParams(location.search).get('translation') === 'LXX2012') {
+    loadEnglishSeptuagintInventory().catch(() => undefined);
+    loadEnglishSeptuagintBook(opened[1]!).catch(() => undefined);
+    loadEnglishSeptuagintNotice().catch(() => undefined);
+  }
+}
+
 interface Loaded {
   readonly inventory: SeptuagintManifest;
   readonly book: SeptuagintBook;
