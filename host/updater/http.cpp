@@ -41,6 +41,8 @@ Result<CurlHandle> make_handle(const std::string& url, const HttpOptions& option
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  // Straight to the endpoint: an empty proxy turns off the proxies libcurl reads from the environment.
+  curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads
   curl_easy_setopt(h, CURLOPT_USERAGENT, "tessera-updater");
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +94,30 @@ bool exchange(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+Status check_ownership(const fs::path& directory, const fs::path& executable) {
+  const auto refuse = [&](const std::string& why) {
+    return install_error(directory.string() + " is not a folder Tessera installed (" + why +
+                         "), so the update leaves it alone. Install Tessera with its installer to receive updates.");
+  };
+  std::ifstream in(directory / kInstallManifest, std::ios::binary);
+  if (!in) return refuse("it has no install manifest");
+  std::string line;
+  if (!std::getline(in, line) || line != kInstallManifestHeader) return refuse("its install manifest is not one");
+  std::set<std::string> listed;
+  while (std::getline(in, line)) {
+    if (!line.empty()) listed.insert(line);
+  }
+  if (!listed.count(executable.generic_string())) return refuse("its install manifest does not list the program");
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) continue;
+    const std::string rel = it->path().lexically_relative(directory).generic_string();
+    if (rel != kInstallManifest && !listed.count(rel)) return refuse("it holds " + rel + ", which is not the program's");
+  }
+  if (ec) return refuse("it cannot be read: " + ec.message());
+  return Ok{};
+}
+
 InstallLocation install_location_of(const fs::path& executable) {
   return InstallLocation{executable.parent_path(), executable};
 }
@@ -161,6 +187,7 @@ Status install_archive(const fs::path& archive_path, const InstallLocation& wher
   if (exe_rel.empty() || *exe_rel.begin() == "..") {
     return install_error("the program is not inside its installed directory");
   }
+  if (auto ours = check_ownership(dir, exe_rel); !ours) return ours;
 
   auto stage = make_sibling_dir(dir, ".update-");
   if (!stage) return stage.error();
@@ -174,6 +201,11 @@ Status install_archive(const fs::path& archive_path, const InstallLocation& wher
   if (ec || !fs::is_regular_file(exe_status) || (exe_status.permissions() & fs::perms::owner_exec) == fs::perms::none) {
     remove_quietly(staged);
     return install_error("the update archive does not contain the program " + exe_rel.string());
+  }
+  // The next update must be able to prove the new version's directory is the program's too.
+  if (auto ours = check_ownership(staged, exe_rel); !ours) {
+    remove_quietly(staged);
+    return install_error("the update archive has no install manifest that lists all its files");
   }
   fs::permissions(staged, dir_status.permissions(), ec);  // the swap must not change who can read it
   sync_tree(staged);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Installed {
     fs::permissions(app / "tessera", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     tt::write_file(app / "share" / "VERSION", "4.7.1\n");
     tt::write_file(app / "share" / "old-only.txt", "removed by the update\n");
+    tt::write_install_manifest(app);
     fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
@@ -55,7 +57,8 @@ TEST(Install, ReplacesTheWholeDirectory) {
   EXPECT_EQ(tt::snapshot(installed.app),
             (std::map<std::string, std::string>{{"tessera", "#!/bin/sh\necho 4.7.2\n"},
                                                 {"share", "<dir>"},
-                                                {"share/VERSION", "4.7.2\n"}}));
+                                                {"share/VERSION", "4.7.2\n"},
+                                                {"INSTALL-MANIFEST", "tessera install manifest 1\ntessera\nshare/VERSION\n"}}));
   EXPECT_EQ(tt::run("'" + installed.where.executable.string() + "'"), "4.7.2\n");
   EXPECT_EQ(installed.siblings(), kClean);
   // The directory keeps the permissions it had, not those of a private unpacking directory.
@@ -66,7 +69,8 @@ TEST(Install, ReplacesTheWholeDirectory) {
 TEST(Install, AcceptsALeadingDotDirectory) {
   Installed installed;
   const std::vector<Item> items{{Item::Directory, "./", "", 0755},
-                                {Item::File, "./tessera", "#!/bin/sh\necho dot\n", 0755}};
+                                {Item::File, "./tessera", "#!/bin/sh\necho dot\n", 0755},
+                                {Item::File, "./INSTALL-MANIFEST", "tessera install manifest 1\ntessera\n", 0644}};
   ASSERT_TRUE(tu::install_archive(installed.archive(tt::make_tar_gz(items)), installed.where));
   EXPECT_EQ(tt::run("'" + installed.where.executable.string() + "'"), "dot\n");
 }
@@ -94,6 +98,8 @@ TEST(Install, FailuresLeaveTheInstalledProgramAlone) {
       {"without the program", tt::make_tar_gz({{Item::File, "share/VERSION", "4.7.2\n", 0644}})},
       {"program not executable", tt::make_tar_gz({{Item::File, "tessera", "#!/bin/sh\n", 0644}})},
       {"program is a directory", tt::make_tar_gz({{Item::Directory, "tessera", "", 0755}})},
+      {"without an install manifest", tt::make_tar_gz({{Item::File, "tessera", "#!/bin/sh\n", 0755}})},
+      {"a file its manifest does not list", with({{Item::File, "share/extra", "x", 0644}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,11 +123,44 @@ TEST(Install, RefusesAMissingDirectoryOrAProgramOutsideIt) {
   EXPECT_EQ(tt::snapshot(installed.app).at("tessera"), "#!/bin/sh\necho 4.7.1\n");
 }
 
+// A program placed among other files (~/.local/bin, /usr/local/bin) never has them replaced: only
+// a directory whose install manifest lists the program and every file in it is updated.
+TEST(Install, RefusesADirectoryItsInstallManifestDoesNotProveIsTheProgramsOwn) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    const char* why;
+  } cases[] = {
+      {"no manifest", [](const fs::path& app) { fs::remove(app / "INSTALL-MANIFEST"); }, "no install manifest"},
+      {"a neighbour's file", [](const fs::path& app) { tt::write_file(app / "notes.txt", "mine\n"); }, "notes.txt"},
+      {"another header", [](const fs::path& app) { tt::write_file(app / "INSTALL-MANIFEST", "files\ntessera\n"); },
+       "is not one"},
+      {"the program unlisted",
+       [](const fs::path& app) { tt::write_file(app / "INSTALL-MANIFEST", "tessera install manifest 1\nshare/VERSION\n"); },
+       "does not list the program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed installed;
+    c.change(installed.app);
+    const auto before = tt::snapshot(installed.app);
+    const auto status =
+        tu::install_archive(installed.archive(tt::make_tar_gz(tt::program_items("4.7.2"))), installed.where);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, tu::ErrorCode::Install);
+    EXPECT_NE(status.error().message.find("is not a folder Tessera installed"), std::string::npos) << status.error().message;
+    EXPECT_NE(status.error().message.find(c.why), std::string::npos) << status.error().message;
+    EXPECT_EQ(tt::snapshot(installed.app), before);
+    EXPECT_EQ(installed.siblings(), kClean);
+  }
+}
+
 TEST(Install, StripsSpecialPermissionBits) {
   Installed installed;
   const std::vector<Item> items{{Item::File, "tessera", "#!/bin/sh\n", 04755},
                                 {Item::Directory, "locked", "", 0500},
-                                {Item::File, "locked/inside", "x", 0400}};
+                                {Item::File, "locked/inside", "x", 0400},
+                                {Item::File, "INSTALL-MANIFEST", "tessera install manifest 1\ntessera\nlocked/inside\n", 0644}};
   ASSERT_TRUE(tu::install_archive(installed.archive(tt::make_tar_gz(items)), installed.where));
   struct stat st{};
   ASSERT_EQ(::stat((installed.app / "tessera").c_str(), &st), 0);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -132,7 +133,20 @@ std::vector<ArchiveItem> program_items(const std::string& version) {
       {ArchiveItem::File, "tessera", "#!/bin/sh\necho " + version + "\n", 0755},
       {ArchiveItem::Directory, "share", "", 0755},
       {ArchiveItem::File, "share/VERSION", version + "\n", 0644},
+      {ArchiveItem::File, "INSTALL-MANIFEST", "tessera install manifest 1\ntessera\nshare/VERSION\n", 0644},
   };
+}
+
+void write_install_manifest(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const auto rel = entry.path().lexically_relative(dir).generic_string();
+    if (!entry.is_directory() && rel != "INSTALL-MANIFEST") files.push_back(rel);
+  }
+  std::sort(files.begin(), files.end());
+  std::string text = "tessera install manifest 1\n";
+  for (const auto& f : files) text += f + "\n";
+  write_file(dir / "INSTALL-MANIFEST", text);
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& dir) {

@@ -43,6 +43,8 @@ std::string make_tar_gz(const std::vector<ArchiveItem>& items);
 
 // A program directory as an update carries it: an executable script printing its version.
 std::vector<ArchiveItem> program_items(const std::string& version);
+// Writes the install manifest of `dir`, listing every file now in it (as `make install` does).
+void write_install_manifest(const fs::path& dir);
 
 // Every file under `dir` with its content, for before/after comparisons.
 std::map<std::string, std::string> snapshot(const fs::path& dir);

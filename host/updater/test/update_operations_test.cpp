@@ -53,6 +53,7 @@ class UpdateOperationsTest : public ::testing::Test {
   UpdateOperationsTest() : server_(server_root_.path()) {
     fs::create_directories(app_);
     tt::write_file(app_ / "tessera", "#!/bin/sh\necho 4.7.1\n");
+    tt::write_install_manifest(app_);
     fs::permissions(app_ / "tessera", fs::perms::owner_all);
     archive_ = tt::make_tar_gz(tt::program_items("4.7.2"));
     tt::write_file(server_root_.path() / "update.tar.gz", archive_);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <future>
 #include <string>
@@ -42,6 +44,7 @@ class UpdaterTest : public ::testing::Test {
     tt::write_file(app_ / "tessera", "#!/bin/sh\necho 4.7.1\n");
     fs::permissions(app_ / "tessera", fs::perms::owner_all);
     tt::write_file(app_ / "share" / "VERSION", "4.7.1\n");
+    tt::write_install_manifest(app_);
     fs::create_directories(work_);
     server_->set_routes("{}");
   }
@@ -155,6 +158,17 @@ TEST_F(UpdaterTest, CheckOutcomes) {
   EXPECT_NE(log.find(R"("Accept": "application/json")"), std::string::npos) << log;
 }
 
+// No proxy is taken from the environment: the updater talks to its endpoint directly.
+TEST_F(UpdaterTest, IgnoresProxiesNamedInTheEnvironment) {
+  const char* names[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+  for (const char* name : names) ::setenv(name, "http://192.0.2.1:9", 1);
+  server_->set_routes(manifest_route(204, ""));
+  const auto result = updater(key_)->check(30s);
+  for (const char* name : names) ::unsetenv(name);
+  ASSERT_TRUE(result) << result.error().message;
+  EXPECT_FALSE(result->has_value());
+}
+
 TEST_F(UpdaterTest, CheckTimesOutAndTrustsOnlyItsCertificate) {
   server_->set_routes(R"({")" + kRoute + R"(":{"status":204,"delay":3}})");
   const auto u = updater(key_);
@@ -197,6 +211,7 @@ TEST_F(UpdaterTest, GoodSignatureInstallsAndRelaunchesTheNewVersion) {
     SCOPED_TRACE(prehashed ? "prehashed" : "legacy");
     SetUp();
     tt::write_file(app_ / "tessera", "#!/bin/sh\necho 4.7.1\n");
+    tt::write_install_manifest(app_);
     publish(archive, key_.sign(archive, "timestamp:1700000000\tfile:update.tar.gz", prehashed));
     const auto u = updater(key_);
     const auto found = u->check(30s);
