@@ -136,7 +136,17 @@ run: store
 	  exec $(CPP_DIR)/host/tessera-serve --store $(STORE) --port $(PORT); \
 	fi
 
-.PHONY: test-e2e test-fuzz store serve run bench-store bench-browser
+# Installs the desktop program for one user (PREFIX=~/.local) or the system (PREFIX=/usr/local);
+# DESTDIR stages it for a package. See scripts/install-program for the layout.
+PREFIX ?= $(HOME)/.local
+install: store
+	cmake --build $(CPP_DIR) -j $(JOBS) --target tessera
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" scripts/install-program install $(CPP_DIR)/host/tessera
+
+uninstall:
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" scripts/install-program uninstall
+
+.PHONY: test-e2e test-fuzz store serve run bench-store bench-browser install uninstall
 
 clean:
 	rm -rf build
