@@ -9,13 +9,21 @@ import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, startReader } from './reader';
 import { installLibrary, installLibraryStudy, LibraryWorkspace } from './library';
-import { installGreekStudy, installHebrewStudy, loadEnglishSeptuagintReader, loadOriginalLanguageReader } from './original-languages';
+import {
+  installGreekResearch,
+  installGreekStudy,
+  installHebrewStudy,
+  loadEnglishSeptuagintReader,
+  loadGreekResearchPage,
+  loadOriginalLanguageReader,
+} from './original-languages';
 import { installLectionary } from './packets';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
 installStudy();
 installGreekStudy();
+installGreekResearch();
 installHebrewStudy();
 installConnections();
 installLectionary();
@@ -31,6 +39,7 @@ const OriginalLanguageReader = lazyView<RouteViewProps<'source-reader'>>(loadOri
 const EnglishSeptuagintReader = lazyView<RouteViewProps<'septuagint-reader'>>(() =>
   loadEnglishSeptuagintReader().then((module) => module.EnglishSeptuagintReader),
 );
+const GreekResearchPage = lazyView<RouteViewProps<'greek-research'>>(loadGreekResearchPage);
 const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
 // The update panel is drawn only inside the desktop host, so a plain browser never loads it.
 const DesktopUpdatePanel = lazyView<Record<string, never>>(() => import('./updates').then((module) => module.DesktopUpdatePanel));
@@ -46,6 +55,7 @@ boot({
       connections: ConnectionCatalogRoute,
       'source-reader': OriginalLanguageReader,
       'septuagint-reader': EnglishSeptuagintReader,
+      'greek-research': GreekResearchPage,
     },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,

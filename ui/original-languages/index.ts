@@ -25,7 +25,7 @@ export {
 export type { AbbottSmithEntry, DodsonEntry, DodsonLookup, DodsonResult, LexiconWord, WordStudyLink } from './lexicons';
 export { describeGreekForm, describeNestleTag, describeSeptuagintParsing } from './morphology';
 export { transliterateGreek } from './transliteration';
-export { installGreekStudy } from './install';
+export { installGreekResearch, installGreekStudy } from './install';
 export { installHebrewStudy } from './hebrewInstall';
 export { registerHebrewViewExtensions, type HebrewViewExtensions } from './extensions';
 export { greekViewExtensions, registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';
@@ -38,3 +38,5 @@ export const loadOriginalLanguageReader = () => import('./OriginalLanguageReader
 /** The English Septuagint reader, loaded on first use. */
 export const loadEnglishSeptuagintReader = (): Promise<typeof import('./septuagint/EnglishSeptuagintReader')> =>
   import('./septuagint/EnglishSeptuagintReader');
+/** The Greek research explorer page, loaded on first use. */
+export const loadGreekResearchPage = () => import('./GreekResearch').then((module) => module.GreekResearchPage);

@@ -4,6 +4,7 @@
  */
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
+import { registerLibraryView } from '../library';
 import { registerStudyMode, type StudyModeProps } from '../study';
 import { greekStudyMessages } from './messages';
 
@@ -42,4 +43,12 @@ export function installGreekStudy(): void {
   const query = new URLSearchParams(location.search);
   if (query.get('panel') === 'greek') loadGreekStudy().catch(() => undefined);
   registerStudyMode('greek', { Content: LazyGreekStudy, loadsFirst: true });
+}
+
+/** Places the Greek research explorer into the Study Library; its code loads on first use. */
+export function installGreekResearch(): void {
+  registerLibraryView('research', {
+    load: () => import('./GreekResearch').then((module) => module.LibraryResearch),
+    caption: 'Nestle 1904 · text, lemma and morphology',
+  });
 }

@@ -1,0 +1,367 @@
+/**
+ * The Greek research explorer: search the installed Greek sources by words or phrase, exact lemma
+ * or source morphology, page by page, with every matched word marked. It is drawn as a page at
+ * `/greek` and inside the Study Library; both read the request from the address and navigate to
+ * a new address on every search, so back and forward replay searches.
+ */
+import type { JSX, RefObject } from 'preact';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { greekResearchReturn, greekWordAddress, readerAddress } from '../foundations/addresses';
+import { pushAddress } from '../foundations/navigation';
+import { pinnedRelease } from '../foundations/releases';
+import type { RouteViewProps } from '../foundations/shell';
+import type { LibraryViewProps } from '../library';
+import { analysisDescriptor } from './analysis';
+import { researchMessages as m } from './messages';
+import { describeNestleTag } from './morphology';
+import {
+  QUERY_LIMIT,
+  loadResearchVerses,
+  parseResearchRequest,
+  researchSearchPairs,
+  researchSourceBooks,
+  searchGreekVerses,
+  verseLabel,
+  type ResearchHit,
+  type ResearchMode,
+  type ResearchRequest,
+  type ResearchResult,
+  type ResearchVerse,
+} from './research';
+import './research.css';
+
+const numbers = new Intl.NumberFormat('en-US');
+const ENGLISH_SEPTUAGINT_RELEASE = 'lxx2012-2026-10-09-v2';
+const LIBRARY_BASE = '/library?view=research';
+
+export interface GreekResearchProps {
+  readonly params: URLSearchParams;
+  /** Inside the Study Library: second-level title and library addresses. */
+  readonly embedded: boolean;
+  readonly navigate: (address: string) => void;
+}
+
+export function researchAddress(embedded: boolean, request: ResearchRequest): string {
+  const query = new URLSearchParams(researchSearchPairs(request)).toString();
+  return embedded ? `${LIBRARY_BASE}&${query}` : `/greek?${query}`;
+}
+
+type State =
+  | { readonly phase: 'loading' }
+  | { readonly phase: 'failed'; readonly message: string }
+  | { readonly phase: 'ready'; readonly result: ResearchResult; readonly positions: readonly string[] };
+
+/** Marks the matched words of a verse, keeping the text between words. */
+function MarkedText({ verse, matches }: { verse: ResearchVerse; matches: readonly number[] }): JSX.Element {
+  const parts: (string | JSX.Element)[] = [];
+  let at = 0;
+  for (const index of matches) {
+    const token = verse.tokens[index];
+    if (!token || token.start < at) continue;
+    parts.push(verse.text.slice(at, token.start));
+    parts.push(<mark key={token.id}>{verse.text.slice(token.start, token.end)}</mark>);
+    at = token.end;
+  }
+  parts.push(verse.text.slice(at));
+  return (
+    <p class="research-greek" lang="grc">
+      {parts}
+    </p>
+  );
+}
+
+function hitAddress(hit: ResearchHit): string {
+  const anchor = hit.verse.anchors[0] ?? hit.verse.sourceRef;
+  const first = hit.matches[0];
+  const token = first === undefined ? undefined : hit.verse.tokens[first];
+  if (token) return greekWordAddress(anchor, token.id);
+  return `${readerAddress([{ start: anchor, end: anchor }], 'N1904')}&panel=greek`;
+}
+
+function HitItem({ hit, bookName }: { hit: ResearchHit; bookName: string }): JSX.Element {
+  const label = verseLabel(hit.verse);
+  return (
+    <li class="research-hit">
+      <h3 class="research-hit-title">
+        <a href={hitAddress(hit)}>{label}</a>
+      </h3>
+      <p class="research-meta">
+        {m.sourceText}
+        {m.nestle} · {bookName}
+        {' · '}
+        {m.english}
+        {hit.verse.anchors.map((anchor) => verseLabel({ sourceRef: anchor, anchors: [anchor] })).join(', ') || label}
+      </p>
+      <MarkedText verse={hit.verse} matches={hit.matches} />
+    </li>
+  );
+}
+
+function SourceList({ verses, tokens }: { verses: string; tokens: string }): JSX.Element {
+  const sourceBooks = researchSourceBooks();
+  return (
+    <section class="research-sources" aria-labelledby="research-sources-title">
+      <h2 id="research-sources-title" class="research-sources-title">
+        {m.sourcesTitle}
+      </h2>
+      <ul>
+        <li>
+          <strong>{m.nestleSource}</strong> · {m.nestleCoverage(sourceBooks.length, verses, tokens)}
+        </li>
+        <li>
+          <strong>{m.septuagintSource}</strong> · {m.notInstalled} <span class="research-muted">{m.septuagintInventory}</span>
+        </li>
+      </ul>
+    </section>
+  );
+}
+
+export function GreekResearch({ params, embedded, navigate }: GreekResearchProps): JSX.Element {
+  const key = params.toString();
+  const request = useMemo(() => parseResearchRequest(params), [key]);
+  const sourceBooks = useMemo(() => researchSourceBooks(), []);
+  const bookNames = useMemo(() => new Map(sourceBooks.map((book) => [book.id, book.name])), [sourceBooks]);
+  const [state, setState] = useState<State>({ phase: 'loading' });
+  const [mode, setMode] = useState<ResearchMode>(request.mode);
+  const [query, setQuery] = useState(request.q);
+  const [book, setBook] = useState(request.book);
+  const [pos, setPos] = useState(request.pos);
+  const [form, setForm] = useState(request.form);
+  const [fold, setFold] = useState(request.fold);
+  const [only, setOnly] = useState(request.only);
+  const status = useRef<HTMLParagraphElement>(null);
+
+  useEffect(() => {
+    setMode(request.mode);
+    setQuery(request.q);
+    setBook(request.book);
+    setPos(request.pos);
+    setForm(request.form);
+    setFold(request.fold);
+    setOnly(request.only);
+    let live = true;
+    const chosen = request.book === '' ? sourceBooks : sourceBooks.filter((candidate) => candidate.id === request.book);
+    if (sourceBooks.length === 0) {
+      setState({ phase: 'failed', message: m.inventory });
+      return undefined;
+    }
+    setState({ phase: 'loading' });
+    loadResearchVerses(chosen).then(
+      (verses) => {
+        if (!live) return;
+        const positions = [...new Set(verses.flatMap((verse) => verse.tokens.map((token) => token.pos)))].filter(Boolean).sort();
+        setState({ phase: 'ready', result: searchGreekVerses(verses, request), positions });
+      },
+      () => live && setState({ phase: 'failed', message: m.searchData }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [key]);
+
+  useEffect(() => {
+    if (state.phase === 'ready' && params.has('q')) status.current?.focus();
+  }, [state]);
+
+  const go = (changes: Partial<ResearchRequest>): void => navigate(researchAddress(embedded, { ...request, ...changes }));
+  const submit = (event: Event): void => {
+    event.preventDefault();
+    go({ q: mode === 'morphology' ? '' : query.slice(0, QUERY_LIMIT), mode, book, pos, form, fold: mode === 'text' && fold, only, page: 1 });
+  };
+  const filtersActive = pos !== '' || form.trim() !== '' || only || fold;
+  const coverage = analysisDescriptor().coverage;
+  const verseCount = numbers.format(coverage?.matchedVerses ?? 0);
+  const tokenCount = numbers.format(coverage?.tokens ?? 0);
+  const Title = embedded ? 'h2' : 'h1';
+  const backAddress = `${LIBRARY_BASE}${greekResearchReturn(`/greek?${key}`).replace(/^\/greek\??/, '&')}`.replace(/&$/, '');
+
+  return (
+    <div class={`greek-research${embedded ? ' greek-research-embedded' : ''}`}>
+      <header class="research-header">
+        {!embedded && (
+          <a class="research-back" href={backAddress}>
+            {m.back}
+          </a>
+        )}
+        <p class="eyebrow">{m.eyebrow}</p>
+        <Title class="research-title">{m.title}</Title>
+        <p class="research-intro">
+          {m.intro}
+          {pinnedRelease(ENGLISH_SEPTUAGINT_RELEASE) && <a href="/read/GEN/1?translation=LXX2012">{m.englishSeptuagint}</a>}
+        </p>
+      </header>
+
+      <form class="research-form" role="search" onSubmit={submit}>
+        <div class="research-row">
+          <label>
+            <span>{m.searchType}</span>
+            <select
+              value={mode}
+              onChange={(event) => {
+                const next = event.currentTarget.value as ResearchMode;
+                setMode(next);
+                setQuery('');
+                if (next === 'morphology') (event.currentTarget.form?.querySelector('details') as HTMLDetailsElement | null)?.setAttribute('open', '');
+              }}
+            >
+              <option value="text">{m.modeText}</option>
+              <option value="lemma">{m.modeLemma}</option>
+              <option value="morphology">{m.modeMorphology}</option>
+            </select>
+          </label>
+          <label class="research-query">
+            <span>{m.query}</span>
+            <input
+              type="search"
+              lang="grc"
+              maxLength={QUERY_LIMIT}
+              value={query}
+              disabled={mode === 'morphology'}
+              placeholder={mode === 'lemma' ? m.placeholderLemma : mode === 'text' ? m.placeholderText : m.placeholderMorphology}
+              onInput={(event) => setQuery(event.currentTarget.value)}
+            />
+          </label>
+          <label>
+            <span>{m.sourceBook}</span>
+            <select
+              value={book}
+              onChange={(event) => {
+                setBook(event.currentTarget.value);
+                setPos('');
+              }}
+            >
+              <option value="">{m.allBooks}</option>
+              {sourceBooks.map((candidate) => (
+                <option key={candidate.id} value={candidate.id}>
+                  {candidate.name}
+                </option>
+              ))}
+              <option value="septuagint" disabled>
+                {m.septuagintOption}
+              </option>
+            </select>
+          </label>
+        </div>
+        <details class="research-advanced" open={request.mode === 'morphology' || request.pos !== '' || request.form !== '' || request.only || request.fold}>
+          <summary>
+            {m.advanced}
+            {filtersActive && m.active}
+          </summary>
+          <div class="research-row">
+            <label>
+              <span>{m.pos}</span>
+              <select value={pos} onChange={(event) => setPos(event.currentTarget.value)}>
+                <option value="">{m.anyPos}</option>
+                {(state.phase === 'ready' ? state.positions : pos ? [pos] : []).map((candidate) => (
+                  <option key={candidate} value={candidate}>
+                    {candidate} · {describeNestleTag(candidate)}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <label class="research-query">
+              <span>{m.form}</span>
+              <input type="text" value={form} placeholder={m.formPlaceholder} onInput={(event) => setForm(event.currentTarget.value)} />
+            </label>
+          </div>
+          {mode === 'text' && (
+            <label class="research-check">
+              <input type="checkbox" checked={fold} onChange={(event) => setFold(event.currentTarget.checked)} /> {m.fold}
+            </label>
+          )}
+          <label class="research-check">
+            <input type="checkbox" checked={only} onChange={(event) => setOnly(event.currentTarget.checked)} /> {m.only}
+          </label>
+          <p class="research-muted">{m.onlyNote}</p>
+        </details>
+        <button type="submit" class="research-submit">
+          {m.submit}
+        </button>
+      </form>
+
+      <details class="research-how">
+        <summary>{m.howTitle}</summary>
+        <p>{m.how(verseCount, tokenCount)}</p>
+        <p>{m.howRules}</p>
+      </details>
+      <SourceList verses={verseCount} tokens={tokenCount} />
+
+      <section class="research-results" aria-label={m.resultsLabel} aria-busy={state.phase === 'loading'}>
+        {state.phase === 'loading' && <p role="status">{m.loading}</p>}
+        {state.phase === 'failed' && (
+          <p role="alert" class="research-error">
+            {state.message}
+          </p>
+        )}
+        {state.phase === 'ready' && (
+          <ResultList
+            request={request}
+            result={state.result}
+            status={status}
+            bookNames={bookNames}
+            onPage={(page) => go({ page })}
+            onClear={() => go({ book: '', pos: '', form: '', only: false, page: 1 })}
+          />
+        )}
+      </section>
+    </div>
+  );
+}
+
+function ResultList({
+  request,
+  result,
+  status,
+  bookNames,
+  onPage,
+  onClear,
+}: {
+  request: ResearchRequest;
+  result: ResearchResult;
+  status: RefObject<HTMLParagraphElement | null>;
+  bookNames: ReadonlyMap<string, string>;
+  onPage: (page: number) => void;
+  onClear: () => void;
+}): JSX.Element {
+  const browsing = request.q.trim() === '' && request.pos === '' && request.form.trim() === '';
+  const scope = request.book === '' ? m.allScope : (bookNames.get(request.book) ?? request.book);
+  return (
+    <>
+      <p class="research-status" tabIndex={-1} ref={status} role="status">
+        {browsing ? m.browsing(scope, numbers.format(result.total)) : m.matching(numbers.format(result.total), numbers.format(result.words))}
+      </p>
+      {result.total === 0 && (
+        <div class="research-empty">
+          <p>{m.none}</p>
+          <button type="button" onClick={onClear}>
+            {m.clear}
+          </button>
+        </div>
+      )}
+      <ol class="research-hits">
+        {result.hits.map((hit) => (
+          <HitItem key={hit.verse.sourceRef} hit={hit} bookName={bookNames.get(hit.verse.book) ?? hit.verse.book} />
+        ))}
+      </ol>
+      <nav class="research-paging" aria-label={m.resultsLabel}>
+        <button type="button" disabled={result.page <= 1} onClick={() => onPage(result.page - 1)}>
+          {m.previous}
+        </button>
+        <span>{m.page(numbers.format(result.page), numbers.format(result.pages))}</span>
+        <button type="button" disabled={result.page >= result.pages} onClick={() => onPage(result.page + 1)}>
+          {m.next}
+        </button>
+      </nav>
+    </>
+  );
+}
+
+/** The `/greek` page inside the reader shell. */
+export function GreekResearchPage({ route }: RouteViewProps<'greek-research'>): JSX.Element {
+  return <GreekResearch params={route.params} embedded={false} navigate={(address) => pushAddress(address)} />;
+}
+
+/** The research collection of the Study Library. */
+export function LibraryResearch(props: LibraryViewProps): JSX.Element {
+  return <GreekResearch params={props.params} embedded navigate={(address) => props.navigate(address, { toTop: false })} />;
+}

@@ -1,0 +1,187 @@
+import { describe, expect, it, vi } from 'vitest';
+import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID } from './analysis';
+import type { AnalysisSegment } from './analysisTypes';
+import { researchMessages } from './messages';
+import {
+  PAGE_SIZE,
+  loadResearchVerses,
+  normaliseGreek,
+  parseResearchRequest,
+  researchVerse,
+  searchGreekVerses,
+  type ResearchRequest,
+  type ResearchVerse,
+} from './research';
+
+type Word = readonly [surface: string, lemma: string, tag: string];
+
+/** A verse whose text is its words joined by spaces, with a full stop at the end. */
+function segment(sourceRef: string, words: readonly Word[], status: 'available' | 'unavailable' = 'available'): AnalysisSegment {
+  let text = '';
+  const tokens = words.map(([surface, lemma, tag], index) => {
+    if (index > 0) text += ' ';
+    const start = text.length;
+    text += surface;
+    return {
+      id: `${sourceRef}!${index + 1}`,
+      surface,
+      start,
+      end: text.length,
+      sourceText: surface,
+      sourceId: `node=${index}`,
+      lemma,
+      lemmaId: '0'.repeat(20),
+      functional: tag,
+      form: tag,
+      strongs: '',
+      gloss: null,
+      glossSourceId: null,
+    };
+  });
+  return { sourceRef, anchors: [sourceRef], text: `${text}.`, status, tokens: status === 'available' ? tokens : [] };
+}
+
+const verses: ResearchVerse[] = [
+  researchVerse('JHN', segment('JHN.1.1', [['Ἐν', 'ἐν', 'PREP'], ['ἀρχῇ', 'ἀρχή', 'N-DSF'], ['ἦν', 'εἰμί', 'V-IAI-3S'], ['ὁ', 'ὁ', 'T-NSM'], ['λόγος', 'λόγος', 'N-NSM']])),
+  researchVerse('JHN', segment('JHN.1.2', [['οὗτος', 'οὗτος', 'D-NSM'], ['ἦν', 'εἰμί', 'V-IAI-3S'], ['ἐν', 'ἐν', 'PREP'], ['τῷ', 'ὁ', 'T-DSM'], ['λόγῳ', 'λόγος', 'N-DSM'], ['ἀρχῇ', 'ἀρχή', 'N-DSF']])),
+  researchVerse('ROM', segment('ROM.6.3', [['βαπτισθέντες', 'βαπτίζω', 'V-APP-NPM'], ['εἰς', 'εἰς', 'PREP'], ['Χριστὸν', 'Χριστός', 'N-ASM'], ['ἐβαπτίσθημεν', 'βαπτίζω', 'V-API-1P']])),
+  researchVerse('ROM', segment('ROM.6.4', [['ΛΟΓΟΣ', 'λόγος', 'N-NSM'], ['λογος', 'λόγος', 'N-NSM'], ['ταφέντες', 'θάπτω', 'V-2APP-NPM']])),
+  researchVerse('ROM', segment('ROM.16.24', [['Ἡ', 'ὁ', 'T-NSF']], 'unavailable')),
+];
+
+function request(changes: Partial<ResearchRequest>): ResearchRequest {
+  return { ...parseResearchRequest(new URLSearchParams()), ...changes };
+}
+
+function marked(result: ReturnType<typeof searchGreekVerses>): Record<string, string[]> {
+  return Object.fromEntries(result.hits.map((hit) => [hit.verse.sourceRef, hit.matches.map((index) => hit.verse.tokens[index]!.surface)]));
+}
+
+describe('parseResearchRequest', () => {
+  it.each([
+    ['', { q: '', mode: 'text', book: '', pos: '', form: '', fold: false, only: false, page: 1 }],
+    ['mode=lemma&q=λόγος&book=ROM&pos=V&form=aor+pass&fold=1&only=1&page=3', { q: 'λόγος', mode: 'lemma', book: 'ROM', pos: 'V', form: 'aor pass', fold: true, only: true, page: 3 }],
+    ['mode=grammar&fold=yes&only=true', { mode: 'text', fold: false, only: false }],
+    ['page=0', { page: 1 }],
+    ['page=-4', { page: 1 }],
+    ['page=2.9', { page: 2 }],
+    ['page=abc', { page: 1 }],
+    ['book=', { book: '' }],
+    [`q=${'λ'.repeat(250)}`, { q: 'λ'.repeat(200) }],
+  ])('%s', (query, expected) => {
+    expect(parseResearchRequest(new URLSearchParams(query))).toMatchObject(expected);
+  });
+});
+
+describe('normaliseGreek', () => {
+  it.each([
+    ['ΛΌΓΟΣ', false, 'λόγοσ'],
+    ['λόγος', false, 'λόγοσ'],
+    ['λόγος', true, 'λογοσ'],
+    ['Ἐν', true, 'εν'],
+    ['ἀρχῇ', true, 'αρχη'],
+    // A decomposed accent reads as the composed one.
+    ['λο\u0301γος', false, 'λόγοσ'],
+  ])('%s (fold %s) → %s', (word, fold, expected) => {
+    expect(normaliseGreek(word, fold)).toBe(expected);
+  });
+});
+
+describe('searchGreekVerses', () => {
+  it('text mode: every query word somewhere in the verse, all occurrences of each marked', () => {
+    const result = searchGreekVerses(verses, request({ q: 'ἀρχῇ ἐν' }));
+    expect(marked(result)).toEqual({ 'JHN.1.1': ['Ἐν', 'ἀρχῇ'], 'JHN.1.2': ['ἐν', 'ἀρχῇ'] });
+    expect(result.words).toBe(4);
+  });
+
+  it('text mode: a quoted phrase matches consecutive words in order only', () => {
+    expect(marked(searchGreekVerses(verses, request({ q: '"ἐν ἀρχῇ"' })))).toEqual({ 'JHN.1.1': ['Ἐν', 'ἀρχῇ'] });
+  });
+
+  it('text mode: final sigma and case are ignored, accents only with folding', () => {
+    expect(marked(searchGreekVerses(verses, request({ q: 'ΛΌΓΟΣ' })))).toEqual({ 'JHN.1.1': ['λόγος'] });
+    expect(marked(searchGreekVerses(verses, request({ q: 'λογοσ', fold: true })))).toEqual({
+      'JHN.1.1': ['λόγος'],
+      'ROM.6.4': ['ΛΟΓΟΣ', 'λογος'],
+    });
+  });
+
+  it('lemma mode: exact NFC lemma, not folded, with the filters', () => {
+    expect(marked(searchGreekVerses(verses, request({ mode: 'lemma', q: 'λο\u0301γος' })))).toEqual({
+      'JHN.1.1': ['λόγος'],
+      'JHN.1.2': ['λόγῳ'],
+      'ROM.6.4': ['ΛΟΓΟΣ', 'λογος'],
+    });
+    expect(searchGreekVerses(verses, request({ mode: 'lemma', q: 'λογος' })).total).toBe(0);
+    expect(marked(searchGreekVerses(verses, request({ mode: 'lemma', q: 'λόγος', form: 'dat' })))).toEqual({ 'JHN.1.2': ['λόγῳ'] });
+  });
+
+  it('morphology mode: every form word in the same word, short or spelled out; a verse counts once', () => {
+    const participles = searchGreekVerses(verses, request({ mode: 'morphology', form: 'aor pass ptc' }));
+    // A second aorist is an aorist; the indicative ἐβαπτίσθημεν is not a participle.
+    expect(marked(participles)).toEqual({ 'ROM.6.3': ['βαπτισθέντες'], 'ROM.6.4': ['ταφέντες'] });
+    expect(marked(searchGreekVerses(verses, request({ mode: 'morphology', form: 'Aorist Participle nom', book: 'ROM' })))).toEqual({
+      'ROM.6.3': ['βαπτισθέντες'],
+      'ROM.6.4': ['ταφέντες'],
+    });
+    const singular = searchGreekVerses(verses, request({ mode: 'morphology', pos: 'N', form: 'sg' }));
+    expect(singular.total).toBe(4);
+    expect(marked(singular)['ROM.6.4']).toEqual(['ΛΟΓΟΣ', 'λογος']);
+    expect(searchGreekVerses(verses, request({ mode: 'morphology', pos: 'V', form: 'dat' })).total).toBe(0);
+  });
+
+  it('browsing lists every verse of the chosen books unmarked, unanalysed verses included', () => {
+    const all = searchGreekVerses(verses, request({}));
+    expect(all.total).toBe(5);
+    expect(all.hits.every((hit) => hit.matches.length === 0)).toBe(true);
+    expect(searchGreekVerses(verses, request({ book: 'ROM' })).total).toBe(3);
+    // Every verse of the New Testament has its reference.
+    expect(searchGreekVerses(verses, request({ only: true })).total).toBe(0);
+  });
+
+  it('pages hold twenty hits and a page past the end shows the last', () => {
+    const many = Array.from({ length: 45 }, (_, index) => researchVerse('MRK', segment(`MRK.1.${index + 1}`, [['καί', 'καί', 'CONJ']])));
+    const cases: [number, number, number][] = [
+      [1, 1, PAGE_SIZE],
+      [2, 2, PAGE_SIZE],
+      [3, 3, 5],
+      [9, 3, 5],
+    ];
+    for (const [asked, page, length] of cases) {
+      const result = searchGreekVerses(many, request({ q: 'και', fold: true, page: asked }));
+      expect([result.page, result.pages, result.hits.length, result.total]).toEqual([page, 3, length, 45]);
+    }
+    expect(searchGreekVerses(many, request({ q: 'ὁ' }))).toMatchObject({ total: 0, page: 1, pages: 1 });
+    expect(searchGreekVerses(many, request({ q: 'καί', page: 2 })).hits[0]!.verse.sourceRef).toBe('MRK.1.21');
+  });
+});
+
+describe('loadResearchVerses', () => {
+  const book = { id: 'JHN', name: 'John', chapters: [1, 3] };
+  const chapter = (number: number, releaseId = ANALYSIS_RELEASE_ID) => ({
+    editionId: 'N1904',
+    releaseId,
+    textReleaseId: ANALYSIS_TEXT_RELEASE_ID,
+    book: 'JHN',
+    chapter: number,
+    segments: [segment(`JHN.${number}.1`, [['λόγος', 'λόγος', 'N-NSM']])],
+  });
+
+  it('reads every chapter once and keeps the book for later searches', async () => {
+    const load = vi.fn(async (path: string) => chapter(Number(/\/(\d+)\.json$/.exec(path)![1])));
+    const cache = new Map();
+    const first = await loadResearchVerses([book], load, cache);
+    expect(first.map((verse) => verse.sourceRef)).toEqual(['JHN.1.1', 'JHN.3.1']);
+    await loadResearchVerses([book], load, cache);
+    expect(load.mock.calls.map(([path]) => path)).toEqual(['JHN/1.json', 'JHN/3.json']);
+  });
+
+  it('a chapter of another release or a failed read is a data error, and is retried next time', async () => {
+    const cache = new Map();
+    const wrong = vi.fn(async () => chapter(1, 'other-release'));
+    await expect(loadResearchVerses([book], wrong, cache)).rejects.toThrow(researchMessages.searchData);
+    await expect(loadResearchVerses([book], async () => Promise.reject(new Error('gone')), cache)).rejects.toThrow('gone');
+    const good = vi.fn(async () => chapter(1));
+    expect(await loadResearchVerses([book], good, cache)).toHaveLength(2);
+  });
+});

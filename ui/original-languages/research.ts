@@ -1,0 +1,328 @@
+/**
+ * The Greek research explorer's search: the request read from the address, word normalisation,
+ * the text, lemma and morphology matching over a list of verses, paging, and the loading of the
+ * New Testament analysis as searchable verses.
+ */
+import { unavailableData } from '../foundations/dataErrors';
+import { books, formatAnchor } from '../foundations/references';
+import { pinnedRelease } from '../foundations/releases';
+import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID, greekAnalysis } from './analysis';
+import type { AnalysisSegment } from './analysisTypes';
+import { describeNestleTag } from './morphology';
+import { researchMessages } from './messages';
+
+export type ResearchMode = 'text' | 'lemma' | 'morphology';
+
+export interface ResearchRequest {
+  readonly q: string;
+  readonly mode: ResearchMode;
+  /** A source book id; "" searches every source book. */
+  readonly book: string;
+  readonly pos: string;
+  readonly form: string;
+  readonly fold: boolean;
+  readonly only: boolean;
+  readonly page: number;
+}
+
+export const QUERY_LIMIT = 200;
+export const PAGE_SIZE = 20;
+const MODES: readonly ResearchMode[] = ['text', 'lemma', 'morphology'];
+
+/**
+ * The search request of an address. Only the New Testament is installed, so an address without
+ * `book` searches all of it rather than a default book the build does not hold.
+ */
+export function parseResearchRequest(query: URLSearchParams): ResearchRequest {
+  const mode = query.get('mode');
+  const page = Math.floor(Number(query.get('page') ?? '1'));
+  return {
+    q: (query.get('q') ?? '').slice(0, QUERY_LIMIT),
+    mode: MODES.includes(mode as ResearchMode) ? (mode as ResearchMode) : 'text',
+    book: query.get('book') ?? '',
+    pos: query.get('pos') ?? '',
+    form: query.get('form') ?? '',
+    fold: query.get('fold') === '1',
+    only: query.get('only') === '1',
+    page: Number.isFinite(page) && page >= 1 ? page : 1,
+  };
+}
+
+/** The eight keys of a search, all written, in a fixed order. */
+export function researchSearchPairs(request: ResearchRequest): [string, string][] {
+  return [
+    ['q', request.q],
+    ['mode', request.mode],
+    ['book', request.book],
+    ['pos', request.pos],
+    ['form', request.form],
+    ['fold', request.fold ? '1' : '0'],
+    ['only', request.only ? '1' : '0'],
+    ['page', String(request.page)],
+  ];
+}
+
+const COMBINING_MARK = /\p{M}/gu;
+
+/** Case and final-sigma blind; with `fold`, accents and breathings are dropped too. */
+export function normaliseGreek(word: string, fold = false): string {
+  const lower = word.normalize('NFC').toLocaleLowerCase('el').replace(/ς/g, 'σ');
+  return fold ? lower.normalize('NFD').replace(COMBINING_MARK, '').normalize('NFC') : lower;
+}
+
+export interface ResearchToken {
+  readonly id: string;
+  readonly surface: string;
+  readonly start: number;
+  readonly end: number;
+  /** NFC. */
+  readonly lemma: string;
+  readonly pos: string;
+  /** Lower-cased parsing words, one per feature word. */
+  readonly parsing: readonly string[];
+  readonly key: string;
+  readonly folded: string;
+}
+
+export interface ResearchVerse {
+  readonly sourceRef: string;
+  readonly book: string;
+  readonly anchors: readonly string[];
+  readonly text: string;
+  readonly tokens: readonly ResearchToken[];
+}
+
+export interface ResearchHit {
+  readonly verse: ResearchVerse;
+  /** Indexes into `verse.tokens`, ascending; empty while browsing. */
+  readonly matches: readonly number[];
+}
+
+export interface ResearchResult {
+  readonly hits: readonly ResearchHit[];
+  /** Matching verses. */
+  readonly total: number;
+  /** Matched words over all pages. */
+  readonly words: number;
+  readonly page: number;
+  readonly pages: number;
+}
+
+// Short forms users type, as the Septuagint tags spell them, for the Nestle feature words.
+const ABBREVIATIONS: Readonly<Record<string, string>> = {
+  nom: 'nominative',
+  voc: 'vocative',
+  gen: 'genitive',
+  dat: 'dative',
+  acc: 'accusative',
+  sg: 'singular',
+  pl: 'plural',
+  masc: 'masculine',
+  fem: 'feminine',
+  neut: 'neuter',
+  pres: 'present',
+  imperf: 'imperfect',
+  impf: 'imperfect',
+  fut: 'future',
+  aor: 'aorist',
+  perf: 'perfect',
+  plup: 'pluperfect',
+  act: 'active',
+  mid: 'middle',
+  pass: 'passive',
+  ind: 'indicative',
+  subj: 'subjunctive',
+  opt: 'optative',
+  imperat: 'imperative',
+  imp: 'imperative',
+  inf: 'infinitive',
+  part: 'participle',
+  ptc: 'participle',
+  ptcp: 'participle',
+  '1st': '1st',
+  '2nd': '2nd',
+  '3rd': '3rd',
+};
+
+/** The part of speech of a Nestle tag: its first hyphen-separated item (`V`, `N`, `CONJ`). */
+export function nestlePartOfSpeech(tag: string): string {
+  return tag.split('-')[0] ?? '';
+}
+
+/** The parsing words of a Nestle tag: the words of its English description, lower-cased. */
+export function nestleParsingWords(tag: string): string[] {
+  return describeNestleTag(tag)
+    .toLowerCase()
+    .split(/[\s/·]+/)
+    .filter((word) => word !== '');
+}
+
+function formWords(form: string): string[] {
+  return form
+    .trim()
+    .toLowerCase()
+    .split(/\s+/)
+    .filter((word) => word !== '')
+    .map((word) => ABBREVIATIONS[word] ?? word);
+}
+
+export function researchToken(token: AnalysisSegment['tokens'][number]): ResearchToken {
+  const tag = token.form || token.functional;
+  return {
+    id: token.id,
+    surface: token.surface,
+    start: token.start,
+    end: token.end,
+    lemma: token.lemma.normalize('NFC'),
+    pos: nestlePartOfSpeech(tag),
+    parsing: nestleParsingWords(tag),
+    key: normaliseGreek(token.surface),
+    folded: normaliseGreek(token.surface, true),
+  };
+}
+
+export function researchVerse(book: string, segment: AnalysisSegment): ResearchVerse {
+  return {
+    sourceRef: segment.sourceRef,
+    book,
+    anchors: segment.anchors,
+    text: segment.text,
+    tokens: segment.status === 'available' ? segment.tokens.map(researchToken) : [],
+  };
+}
+
+function queryWords(request: ResearchRequest): string[] {
+  if (request.mode !== 'text') return [];
+  let query = request.q;
+  if (query.startsWith('"')) query = query.slice(1);
+  if (query.endsWith('"')) query = query.slice(0, -1);
+  return query
+    .trim()
+    .split(/\s+/)
+    .filter((word) => word !== '')
+    .map((word) => normaliseGreek(word, request.fold));
+}
+
+function isQuoted(query: string): boolean {
+  const trimmed = query.trim();
+  return trimmed.length >= 2 && trimmed.startsWith('"') && trimmed.endsWith('"');
+}
+
+/** Searches the verses; a verse is a hit once however many of its words match. */
+export function searchGreekVerses(verses: readonly ResearchVerse[], request: ResearchRequest): ResearchResult {
+  const words = queryWords(request);
+  const form = formWords(request.form);
+  const lemma = request.q.trim().normalize('NFC');
+  const quoted = request.mode === 'text' && isQuoted(request.q) && words.length > 0;
+  const browsing = request.q.trim() === '' && request.pos === '' && form.length === 0;
+  const passes = (token: ResearchToken): boolean =>
+    (request.pos === '' || token.pos === request.pos) && form.every((word) => token.parsing.includes(word));
+  const keyOf = (token: ResearchToken): string => (request.fold ? token.folded : token.key);
+
+  const hits: ResearchHit[] = [];
+  let matchedWords = 0;
+  for (const verse of verses) {
+    if (request.book !== '' && verse.book !== request.book) continue;
+    // Every verse of the installed New Testament has its canonical reference.
+    if (request.only && verse.anchors.length > 0) continue;
+    const tokens = verse.tokens;
+    const matched = new Set<number>();
+    if (request.mode === 'lemma') {
+      if (lemma === '') tokens.forEach((token, index) => passes(token) && matched.add(index));
+      else tokens.forEach((token, index) => token.lemma === lemma && passes(token) && matched.add(index));
+    } else if (request.mode === 'morphology' || words.length === 0) {
+      tokens.forEach((token, index) => passes(token) && matched.add(index));
+    } else if (quoted) {
+      for (let first = 0; first + words.length <= tokens.length; first += 1) {
+        const window = tokens.slice(first, first + words.length);
+        if (window.every((token, offset) => keyOf(token) === words[offset]) && window.some(passes)) {
+          window.forEach((_, offset) => matched.add(first + offset));
+        }
+      }
+    } else {
+      const perWord = words.map((word) => tokens.flatMap((token, index) => (keyOf(token) === word && passes(token) ? [index] : [])));
+      if (perWord.every((indexes) => indexes.length > 0)) perWord.flat().forEach((index) => matched.add(index));
+    }
+    if (matched.size === 0 && !browsing) continue;
+    matchedWords += browsing ? 0 : matched.size;
+    hits.push({ verse, matches: browsing ? [] : [...matched].sort((a, b) => a - b) });
+  }
+  const pages = Math.max(1, Math.ceil(hits.length / PAGE_SIZE));
+  const page = Math.min(request.page, pages);
+  return {
+    hits: hits.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE),
+    total: hits.length,
+    words: matchedWords,
+    page,
+    pages,
+  };
+}
+
+/** A verse's label: its canonical reference, or the raw reference when it has none. */
+export function verseLabel(verse: Pick<ResearchVerse, 'sourceRef' | 'anchors'>): string {
+  try {
+    return formatAnchor(verse.anchors[0] ?? verse.sourceRef);
+  } catch {
+    return verse.sourceRef;
+  }
+}
+
+export interface SourceBook {
+  readonly id: string;
+  readonly name: string;
+  readonly chapters: readonly number[];
+}
+
+/** The New Testament books of the installed analysis, in canon order, with their chapters. */
+export function researchSourceBooks(): SourceBook[] {
+  const chapters = pinnedRelease(ANALYSIS_TEXT_RELEASE_ID)?.chapters ?? {};
+  if (!pinnedRelease(ANALYSIS_RELEASE_ID)) return [];
+  return books.flatMap((book) => {
+    const list = chapters[book.code];
+    return list && list.length > 0 ? [{ id: book.code, name: book.name, chapters: list }] : [];
+  });
+}
+
+export type ChapterLoader = (path: string) => Promise<unknown>;
+
+const loadedBooks = new Map<string, Promise<ResearchVerse[]>>();
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+async function loadBook(book: SourceBook, load: ChapterLoader): Promise<ResearchVerse[]> {
+  const files = await Promise.all(book.chapters.map((chapter) => load(`${book.id}/${chapter}.json`)));
+  return files.flatMap((file) => {
+    if (
+      !isRecord(file) ||
+      file.releaseId !== ANALYSIS_RELEASE_ID ||
+      file.textReleaseId !== ANALYSIS_TEXT_RELEASE_ID ||
+      !Array.isArray(file.segments)
+    ) {
+      throw unavailableData(researchMessages.searchData);
+    }
+    return (file.segments as AnalysisSegment[]).map((segment) => researchVerse(book.id, segment));
+  });
+}
+
+/**
+ * The searchable verses of the chosen books, in canon order. A book's verses are kept for the
+ * document's life once loaded, so a repeated search reads no file; a failed book is forgotten.
+ */
+export async function loadResearchVerses(
+  sourceBooks: readonly SourceBook[],
+  load: ChapterLoader = (path) => greekAnalysis().loadAnalysisFile(path),
+  cache: Map<string, Promise<ResearchVerse[]>> = loadedBooks,
+): Promise<ResearchVerse[]> {
+  const parts = sourceBooks.map((book) => {
+    let pending = cache.get(book.id);
+    if (!pending) {
+      pending = loadBook(book, load);
+      cache.set(book.id, pending);
+      pending.catch(() => cache.delete(book.id));
+    }
+    return pending;
+  });
+  return (await Promise.all(parts)).flat();
+}
