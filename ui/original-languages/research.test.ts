@@ -1,3 +1,5 @@
+import { existsSync, readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it, vi } from 'vitest';
 import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID } from './analysis';
 import type { AnalysisSegment } from './analysisTypes';
@@ -7,6 +9,7 @@ import {
   loadResearchVerses,
   normaliseGreek,
   parseResearchRequest,
+  researchSourceBooks,
   researchVerse,
   searchGreekVerses,
   type ResearchRequest,
@@ -183,5 +186,25 @@ describe('loadResearchVerses', () => {
     await expect(loadResearchVerses([book], async () => Promise.reject(new Error('gone')), cache)).rejects.toThrow('gone');
     const good = vi.fn(async () => chapter(1));
     expect(await loadResearchVerses([book], good, cache)).toHaveLength(2);
+  });
+});
+
+const TREE = fileURLToPath(new URL('../../content/fixtures/tree', import.meta.url));
+const ROOT = `${TREE}/analysis/${ANALYSIS_RELEASE_ID}/`;
+
+describe.skipIf(!existsSync(`${ROOT}manifest.json`))('the fixture tree', () => {
+  it('every pinned New Testament chapter loads as searchable verses, and a lemma is found where the lemma file says', async () => {
+    const sourceBooks = researchSourceBooks();
+    expect(sourceBooks.map((book) => book.id)).toEqual(['MRK', 'JHN', 'ROM', '2CO', '3JN']);
+    const all = await loadResearchVerses(sourceBooks, async (path) => JSON.parse(readFileSync(ROOT + path, 'utf8')), new Map());
+    const lemmaFile = JSON.parse(readFileSync(`${ROOT}lemmas/bbe1966f222ed0a9154c.json`, 'utf8'));
+    const everything = searchGreekVerses(all, request({ mode: 'lemma', q: lemmaFile.lemma, page: 1 }));
+    expect(everything.words).toBe(lemmaFile.hits.length);
+    for (const hit of everything.hits) {
+      for (const index of hit.matches) {
+        const token = hit.verse.tokens[index]!;
+        expect(hit.verse.text.slice(token.start, token.end)).toBe(token.surface);
+      }
+    }
   });
 });

@@ -1,0 +1,71 @@
+// The Greek research explorer on the real Nestle 1904 analysis, when the content build had the
+// public sources (build/content/pins.json says so); skipped otherwise.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
+  beforeAll(async () => {
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  async function status(path: string): Promise<string> {
+    await page.goto(server.url + path);
+    const line = page.locator('.research-status');
+    await line.waitFor({ timeout: 60_000 });
+    return (await line.textContent()) ?? '';
+  }
+
+  it('the lemma λόγος: 331 words over the New Testament, marked, twenty verses a page', async () => {
+    const text = await status('greek?mode=lemma&q=λόγος');
+    expect(text).toMatch(/^[\d,]+ matching source verses · 331 matched words$/);
+    const verses = Number(text.split(' ')[0]!.replace(/,/g, ''));
+    expect(await page.locator('.research-hit').count()).toBe(20);
+    expect(await page.locator('.research-paging span').textContent()).toBe(`Page 1 of ${Math.ceil(verses / 20)}`);
+    for (const word of await page.locator('.research-hit mark').allTextContents()) expect(word.normalize('NFC')).toMatch(/^λόγ|^Λόγ/);
+    // The hit opens the reader's Greek study at the matched word.
+    expect(await page.locator('.research-hit-title a').first().getAttribute('href')).toMatch(/^\/read\/MAT\/\d+\?translation=N1904&.*panel=greek&token=MAT\./);
+
+    await page.getByRole('button', { name: 'Next results' }).click();
+    await page.locator('.research-paging span', { hasText: 'Page 2 of' }).waitFor();
+    expect(new URL(page.url()).searchParams.get('page')).toBe('2');
+    await page.goBack();
+    await page.locator('.research-paging span', { hasText: 'Page 1 of' }).waitFor();
+  });
+
+  it('aorist passive participles in Romans, and the same search inside the Study Library', async () => {
+    const path = 'mode=morphology&book=ROM&pos=V&form=aor+pass+ptc';
+    const text = await status(`greek?${path}`);
+    expect(text).toMatch(/^[\d,]+ matching source verses · [\d,]+ matched words$/);
+    expect(await page.locator('.research-meta').first().textContent()).toContain('Nestle 1904 · Romans');
+    expect(await page.locator('.research-hit mark').count()).toBeGreaterThan(0);
+    expect(await status(`library?view=research&${path}`)).toBe(text);
+    expect(await page.locator('#library-top h2.research-title').textContent()).toBe('Explore the Greek sources');
+  });
+
+  it('lists the Septuagint sources as not installed', async () => {
+    await status('greek?q=λόγος');
+    expect(await page.locator('.research-sources li').allTextContents()).toEqual([
+      expect.stringMatching(/^NT · Nestle 1904 · 27 books · [\d,]+ verses · [\d,]+ words · installed$/),
+      'Septuagint · source collection · Not installed in this build. The Septuagint source inventory could not be loaded.',
+    ]);
+  });
+});
