@@ -213,6 +213,7 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
             <span>{m.query}</span>
             <input
               type="search"
+              class="research-greek-input"
               lang="grc"
               maxLength={QUERY_LIMIT}
               value={query}
@@ -254,7 +255,7 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
                 <option value="">{m.anyPos}</option>
                 {(state.phase === 'ready' ? state.positions : pos ? [pos] : []).map((candidate) => (
                   <option key={candidate} value={candidate}>
-                    {candidate} · {describeNestleTag(candidate)}
+                    {candidate} · {describeNestleTag(candidate).split(' · ')[0]}
                   </option>
                 ))}
               </select>
@@ -279,12 +280,6 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
         </button>
       </form>
 
-      <details class="research-how">
-        <summary>{m.howTitle}</summary>
-        <p>{m.how(verseCount, tokenCount)}</p>
-        <p>{m.howRules}</p>
-      </details>
-      <SourceList verses={verseCount} tokens={tokenCount} />
 
       <section class="research-results" aria-label={m.resultsLabel} aria-busy={state.phase === 'loading'}>
         {state.phase === 'loading' && <p role="status">{m.loading}</p>}
@@ -304,6 +299,12 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
           />
         )}
       </section>
+      <details class="research-how">
+        <summary>{m.howTitle}</summary>
+        <p>{m.how(verseCount, tokenCount)}</p>
+        <p>{m.howRules}</p>
+      </details>
+      <SourceList verses={verseCount} tokens={tokenCount} />
     </div>
   );
 }

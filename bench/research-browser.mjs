@@ -1,0 +1,87 @@
+// Greek research explorer timings in headless Chromium against tessera-serve, over the whole
+// New Testament analysis:
+//   - first query in a new document: navigation start → the result status painted;
+//   - a repeat in the same document (the next results page, the verses already loaded):
+//     click → the new status painted.
+// For a lemma search (λόγος) and a morphology search (aorist passive participles). The first
+// queries are also given as a ratio to a baseline measured in the same run: the navigation to
+// John 1's raw analysis JSON file.
+// Needs a store built from the real sources (make content, then make store).
+//
+//   node bench/research-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
+import { chromium } from 'playwright-core';
+import { args, chromiumFlags, startServer } from './browser-common.mjs';
+
+const RUNS = Number(args.runs ?? 5);
+const ANALYSIS = 'nestle-analysis-1.3-m3-v1';
+const SEARCHES = {
+  lemma: '/greek?mode=lemma&q=%CE%BB%CF%8C%CE%B3%CE%BF%CF%82',
+  morphology: '/greek?mode=morphology&book=&pos=V&form=aor+pass+ptc',
+};
+
+const STATUS_PROBE = () => {
+  const seen = new Set();
+  new MutationObserver(() => {
+    const status = document.querySelector('.research-status');
+    const text = status?.textContent ?? '';
+    const page = document.querySelector('.research-paging span')?.textContent ?? '';
+    const key = `${text}|${page}`;
+    if (status && !seen.has(key)) {
+      seen.add(key);
+      requestAnimationFrame(() => setTimeout(() => (window.__statusPainted = performance.now()), 0));
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+};
+
+async function timeFirst(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.__statusPainted === 'number', null, { timeout: 60000 });
+  return page.evaluate(() => window.__statusPainted);
+}
+
+async function timeRepeat(page) {
+  await page.evaluate(() => {
+    window.__statusPainted = undefined;
+    window.__clickAt = performance.now();
+  });
+  await page.getByRole('button', { name: 'Next results' }).click();
+  await page.waitForFunction(() => typeof window.__statusPainted === 'number', null, { timeout: 60000 });
+  return page.evaluate(() => window.__statusPainted - window.__clickAt);
+}
+
+async function timeBaseline(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor((sorted.length - 1) / 2)];
+}
+
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const server = await startServer();
+const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.addInitScript(STATUS_PROBE);
+  await timeFirst(page, server.base + SEARCHES.lemma); // warm the server and the script cache
+  const baselines = [];
+  for (let i = 0; i < RUNS; i++) baselines.push(await timeBaseline(page, `${server.base}/analysis/${ANALYSIS}/JHN/1.json`));
+  const base = median(baselines);
+  console.log(`baseline (raw John 1 analysis JSON document): median ${fmt(base)}`);
+  for (const [name, path] of Object.entries(SEARCHES)) {
+    const first = [];
+    const repeat = [];
+    for (let i = 0; i < RUNS; i++) {
+      first.push(await timeFirst(page, server.base + path));
+      repeat.push(await timeRepeat(page));
+    }
+    console.log(
+      `${name} search, whole NT (${RUNS}): first ${fmt(median(first))} (×${(median(first) / base).toFixed(1)} baseline; goal 400 ms), repeat ${fmt(median(repeat))} (goal 50 ms)`,
+    );
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}
