@@ -100,6 +100,14 @@ int main(int /*argc*/, char** argv) {
   if (!ran) fatal("unable to create thread with 8MiB stack");
   if (!service_failure.empty()) fatal("Unable to start Tessera: the updater: " + service_failure);
   if (!context) fatal("tessera: the generated context failed during creation: " + failure);
+  // The packet builder prints through the system print dialog.
+  context->bridge.grant(context->config.window.label, "print",
+                        [&shell](const Message&, std::shared_ptr<Reply> reply) {
+                          shell->print_page([reply](std::optional<std::string> error) {
+                            if (error) reply->reject(*error);
+                            else reply->resolve("null");
+                          });
+                        });
   // A page that loads again has lost the update handles it held.
   shell->on_document_start([&updates] { updates->release_all(); });
 #ifdef TESSERA_SMOKE_OPERATIONS

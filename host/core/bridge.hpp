@@ -10,7 +10,8 @@
 //   restart        {}              → never answers: the program relaunches
 //   releaseHandle  {handle: number}→ null    drops a host-side handle (update downloads);
 //                                            an unknown handle is no error
-// The updater adds updateCheck, updateDownload, updateInstall and updateDownloadAndInstall.
+// The updater adds updateCheck, updateDownload, updateInstall and updateDownloadAndInstall; the
+// desktop program adds print {} → null (the system print dialog for the page).
 
 #include "config.hpp"
 

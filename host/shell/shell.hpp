@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <stdexcept>
 
@@ -21,7 +22,15 @@ class ShellError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Shell : public LinkOpener, public ProcessControl {
+// Prints the page through the platform's print dialog; `done` gets nullopt once the dialog ran,
+// else why it could not be opened.
+class PagePrinter {
+ public:
+  virtual ~PagePrinter() = default;
+  virtual void print_page(std::function<void(std::optional<std::string> error)> done) = 0;
+};
+
+class Shell : public LinkOpener, public ProcessControl, public PagePrinter {
  public:
   // Creates the window from context.config.window, points it at the program origin and runs the
   // event loop until the user quits or restart() ends it.

@@ -105,6 +105,7 @@ class GtkShell final : public Shell {
   void on_document_start(std::function<void()> listener) override {
     document_listeners_.push_back(std::move(listener));
   }
+  void print_page(std::function<void(std::optional<std::string>)> done) override;
 
  private:
   static void on_activate(GtkApplication* app, gpointer self);
@@ -124,6 +125,35 @@ class GtkShell final : public Shell {
   bool restart_ = false;
   std::vector<std::function<void()>> document_listeners_;
 };
+
+void GtkShell::print_page(std::function<void(std::optional<std::string>)> done) {
+  if (view_ == nullptr || window_ == nullptr) {
+    done(std::string("The print dialog could not be opened."));
+    return;
+  }
+  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+  // The operation outlives this call while it prints; it is released when printing ends.
+  g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer) {
+                     g_object_unref(op);
+                   }), nullptr);
+  // TESSERA_PRINT_TO_FILE names a PDF to print to without the dialog (automated checks).
+  const char* file = g_getenv("TESSERA_PRINT_TO_FILE");
+  if (file != nullptr && *file != '\0') {
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gchar* uri = g_filename_to_uri(file, nullptr, nullptr);
+    if (uri != nullptr) gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_free(uri);
+    g_object_unref(settings);
+    webkit_print_operation_print(operation);
+  } else if (webkit_print_operation_run_dialog(operation, GTK_WINDOW(window_)) ==
+             WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+    g_object_unref(operation);  // nothing is printed, so "finished" never comes
+  }
+  done(std::nullopt);
+}
 
 void GtkShell::send_to_channel(std::int64_t channel, std::string json) {
   struct Message {

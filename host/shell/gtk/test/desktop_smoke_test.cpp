@@ -241,7 +241,10 @@ TEST_F(DesktopSmoke, WindowOpensAtItsSizeWithItsTitleAndShowsThePage) {
 }
 
 TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) {
-  const pid_t pid = program_ = spawn(TESSERA_SMOKE_PATH, env_);
+  const fs::path printed = home_ / "printed.pdf";
+  auto env = env_;
+  env.push_back("TESSERA_PRINT_TO_FILE=" + printed.string());
+  const pid_t pid = program_ = spawn(TESSERA_SMOKE_PATH, env);
   auto report = [&](int run) -> std::string {
     for (const auto& line : opened()) {
       const std::string prefix = "https://smoke.invalid/report?";
@@ -278,6 +281,9 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
     }
     EXPECT_FALSE(r["unknown"]["ok"].GetBool());
     EXPECT_TRUE(r["https"]["ok"].GetBool()) << r["https"]["error"].GetString();
+    if (run == 1) {
+      EXPECT_TRUE(r["print"]["ok"].GetBool()) << r["print"]["error"].GetString();
+    }
     const auto& channel = r["channel"];
     ASSERT_EQ(channel.Size(), 2u);
     EXPECT_EQ(channel[0]["channel"].GetInt(), 7);
@@ -295,6 +301,9 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
   Window w = 0;
   ASSERT_TRUE(wait_for([&] { return (w = program_window()) != 0; }, 10s));
   EXPECT_EQ(size_of(w).first, 1280);
+  // The print operation wrote the page to the file the test named, and nothing crashed.
+  EXPECT_TRUE(wait_for([&] { return read_file(printed).starts_with("%PDF"); }, 30s)) << printed;
+  EXPECT_TRUE(alive(pid));
 }
 
 namespace {

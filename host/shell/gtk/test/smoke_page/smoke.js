@@ -23,6 +23,8 @@ async function main() {
   report.tel = await call({ op: 'openUrl', url: 'tel:+15555550100' });
   report.unknown = await call({ op: 'exit' });
   report.https = await call({ op: 'openUrl', url: 'https://example.org/opened-by-run-' + run });
+  // The test names a file, so the print operation prints there without its dialog.
+  if (run === 1) report.print = await call({ op: 'print' });
   // Host messages on a channel arrive in order, before the answer of the call that sent them.
   const received = [];
   window.__tesseraChannel = (channel, message) => received.push({ channel, message });
