@@ -108,6 +108,21 @@ int main(int /*argc*/, char** argv) {
                             else reply->resolve("null");
                           });
                         });
+  // …and saves its printable HTML where the user chooses. Only a plain file name is suggested.
+  context->bridge.grant(context->config.window.label, "saveFile",
+                        [&shell](const Message& m, std::shared_ptr<Reply> reply) {
+                          const auto name = m.string("name");
+                          const auto text = m.string("text");
+                          if (!name || !text || name->empty() || name->find('/') != std::string::npos ||
+                              text->size() > (std::size_t{64} << 20)) {
+                            reply->reject("Invalid saveFile arguments.");
+                            return;
+                          }
+                          shell->save_file(*name, *text, [reply](std::optional<std::string> error) {
+                            if (error) reply->reject(*error);
+                            else reply->resolve("null");
+                          });
+                        });
   // A page that loads again has lost the update handles it held.
   shell->on_document_start([&updates] { updates->release_all(); });
 #ifdef TESSERA_SMOKE_OPERATIONS

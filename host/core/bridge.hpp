@@ -11,7 +11,8 @@
 //   releaseHandle  {handle: number}→ null    drops a host-side handle (update downloads);
 //                                            an unknown handle is no error
 // The updater adds updateCheck, updateDownload, updateInstall and updateDownloadAndInstall; the
-// desktop program adds print {} → null (the system print dialog for the page).
+// desktop program adds print {} → null (the system print dialog for the page) and
+// saveFile {name: string, text: string} → null (a save dialog; cancelling is no error).
 
 #include "config.hpp"
 

@@ -30,7 +30,16 @@ class PagePrinter {
   virtual void print_page(std::function<void(std::optional<std::string> error)> done) = 0;
 };
 
-class Shell : public LinkOpener, public ProcessControl, public PagePrinter {
+// Saves text the page made (a printable packet) where the user chooses in a save dialog; `done`
+// gets nullopt when it was saved or the user cancelled, else the error.
+class FileSaver {
+ public:
+  virtual ~FileSaver() = default;
+  virtual void save_file(std::string suggested_name, std::string text,
+                         std::function<void(std::optional<std::string> error)> done) = 0;
+};
+
+class Shell : public LinkOpener, public ProcessControl, public PagePrinter, public FileSaver {
  public:
   // Creates the window from context.config.window, points it at the program origin and runs the
   // event loop until the user quits or restart() ends it.

@@ -14,7 +14,8 @@ export type HostOperation =
   | 'updateInstall'
   | 'updateDownloadAndInstall'
   | 'releaseHandle'
-  | 'print';
+  | 'print'
+  | 'saveFile';
 
 interface MessageHandler {
   postMessage(message: unknown): Promise<unknown>;

@@ -106,6 +106,8 @@ class GtkShell final : public Shell {
     document_listeners_.push_back(std::move(listener));
   }
   void print_page(std::function<void(std::optional<std::string>)> done) override;
+  void save_file(std::string suggested_name, std::string text,
+                 std::function<void(std::optional<std::string>)> done) override;
 
  private:
   static void on_activate(GtkApplication* app, gpointer self);
@@ -153,6 +155,60 @@ void GtkShell::print_page(std::function<void(std::optional<std::string>)> done) 
     g_object_unref(operation);  // nothing is printed, so "finished" never comes
   }
   done(std::nullopt);
+}
+
+namespace {
+
+std::optional<std::string> write_text(const std::string& path, const std::string& text) {
+  GError* error = nullptr;
+  if (g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), &error)) {
+    return std::nullopt;
+  }
+  std::string message = error != nullptr ? error->message : "The file could not be saved.";
+  g_clear_error(&error);
+  return message;
+}
+
+struct SaveJob {
+  std::string text;
+  std::function<void(std::optional<std::string>)> done;
+};
+
+}  // namespace
+
+void GtkShell::save_file(std::string suggested_name, std::string text,
+                         std::function<void(std::optional<std::string>)> done) {
+  // TESSERA_SAVE_TO_FILE names the file to write without the dialog (automated checks).
+  const char* target = g_getenv("TESSERA_SAVE_TO_FILE");
+  if (target != nullptr && *target != '\0') {
+    done(write_text(target, text));
+    return;
+  }
+  if (window_ == nullptr) {
+    done(std::string("The save dialog could not be opened."));
+    return;
+  }
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      "Save printable HTML", GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
+  auto* job = new SaveJob{std::move(text), std::move(done)};
+  g_signal_connect(dialog, "response",
+                   G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
+                     std::unique_ptr<SaveJob> job(static_cast<SaveJob*>(data));
+                     std::optional<std::string> error;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native));
+                       char* path = file != nullptr ? g_file_get_path(file) : nullptr;
+                       error = path != nullptr ? write_text(path, job->text)
+                                               : std::optional<std::string>("The file could not be saved.");
+                       g_free(path);
+                       if (file != nullptr) g_object_unref(file);
+                     }
+                     job->done(std::move(error));
+                     g_object_unref(native);
+                   }),
+                   job);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void GtkShell::send_to_channel(std::int64_t channel, std::string json) {

@@ -367,7 +367,7 @@ export function PacketBuilder({ address, replaceAddress, calendar, sources }: Pa
             disabled={!current || building}
             onClick={() => {
               const node = previewRef.current?.querySelector('.packet-preview');
-              if (node) void savePacketHtml(options.title.trim(), node.outerHTML);
+              if (node) savePacketHtml(options.title.trim(), node.outerHTML).catch((caught: unknown) => setExportError(caught instanceof Error ? caught.message : String(caught)));
             }}
           >
             {m.saveHtml}

@@ -63,9 +63,16 @@ export async function packetDocument(
   ].join('\n');
 }
 
-/** Offers the document as a download; the object address is released after ten seconds. */
+/**
+ * Saves the document: through the host's save dialog inside the desktop window (which never
+ * follows a download link), else as a download whose object address is released after ten seconds.
+ */
 export async function savePacketHtml(title: string, previewMarkup: string): Promise<void> {
   const html = await packetDocument(title, previewMarkup);
+  if (isDesktopHost()) {
+    await callHost('saveFile', { name: HTML_FILE_NAME, text: html });
+    return;
+  }
   const url = URL.createObjectURL(new Blob([html], { type: 'text/html;charset=utf-8' }));
   const link = document.createElement('a');
   link.href = url;

@@ -244,6 +244,8 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
   const fs::path printed = home_ / "printed.pdf";
   auto env = env_;
   env.push_back("TESSERA_PRINT_TO_FILE=" + printed.string());
+  const fs::path saved = home_ / "saved.html";
+  env.push_back("TESSERA_SAVE_TO_FILE=" + saved.string());
   const pid_t pid = program_ = spawn(TESSERA_SMOKE_PATH, env);
   auto report = [&](int run) -> std::string {
     for (const auto& line : opened()) {
@@ -283,7 +285,9 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
     EXPECT_TRUE(r["https"]["ok"].GetBool()) << r["https"]["error"].GetString();
     if (run == 1) {
       EXPECT_TRUE(r["print"]["ok"].GetBool()) << r["print"]["error"].GetString();
+      EXPECT_TRUE(r["save"]["ok"].GetBool()) << r["save"]["error"].GetString();
     }
+    EXPECT_FALSE(r["saveBad"]["ok"].GetBool());
     const auto& channel = r["channel"];
     ASSERT_EQ(channel.Size(), 2u);
     EXPECT_EQ(channel[0]["channel"].GetInt(), 7);
@@ -303,6 +307,7 @@ TEST_F(DesktopSmoke, BridgeRefusesOtherSchemesOpensHttpsAndRestartKeepsStorage) 
   EXPECT_EQ(size_of(w).first, 1280);
   // The print operation wrote the page to the file the test named, and nothing crashed.
   EXPECT_TRUE(wait_for([&] { return read_file(printed).starts_with("%PDF"); }, 30s)) << printed;
+  EXPECT_EQ(read_file(saved), "<!doctype html><p>Saved packet</p>");
   EXPECT_TRUE(alive(pid));
 }
 

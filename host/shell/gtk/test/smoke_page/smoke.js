@@ -25,6 +25,8 @@ async function main() {
   report.https = await call({ op: 'openUrl', url: 'https://example.org/opened-by-run-' + run });
   // The test names a file, so the print operation prints there without its dialog.
   if (run === 1) report.print = await call({ op: 'print' });
+  if (run === 1) report.save = await call({ op: 'saveFile', name: 'packet.html', text: '<!doctype html><p>Saved packet</p>' });
+  report.saveBad = await call({ op: 'saveFile', name: '../escape.html', text: 'x' });
   // Host messages on a channel arrive in order, before the answer of the call that sent them.
   const received = [];
   window.__tesseraChannel = (channel, message) => received.push({ channel, message });
