@@ -221,8 +221,10 @@ TEST_F(DesktopSmoke, WindowOpensAtItsSizeWithItsTitleAndShowsThePage) {
   const int bar = window_height - 900;
   EXPECT_GT(bar, 0) << "the menu bar takes the page's room";
 
+  // GTK sets the minimum once it has measured the web view, which may come after the first map.
   XSizeHints hints{};
   long supplied = 0;
+  wait_for([&] { return XGetWMNormalHints(display_, w, &hints, &supplied) != 0 && (hints.flags & PMinSize); }, 10s);
   ASSERT_NE(XGetWMNormalHints(display_, w, &hints, &supplied), 0);
   EXPECT_TRUE(hints.flags & PMinSize);
   EXPECT_EQ(std::pair(hints.min_width, hints.min_height), std::pair(360, 600 + bar));
