@@ -29,6 +29,10 @@ const SCROLL_WIDTH = 1100;
 
 interface Loaded {
   readonly passage: HebrewPassage;
+}
+
+/** What the word details read beside the verses. */
+interface Aids {
   readonly index: HebrewIndex;
   readonly morphology: MorphologyFile;
 }
@@ -56,6 +60,7 @@ export function HebrewPassageView(props: HebrewPassageViewProps): JSX.Element {
   const { request, params, docked } = props;
   const { corpus } = useHebrewSources();
   const [loaded, setLoaded] = useState<Loaded | undefined>(undefined);
+  const [aids, setAids] = useState<Aids | undefined>(undefined);
   const [error, setError] = useState<string | undefined>(undefined);
   const [analysis, setAnalysis] = useState(() => params.get('hebrewView') === 'analysis');
   const [selectedId, setSelectedId] = useState<string | undefined>(undefined);
@@ -71,25 +76,30 @@ export function HebrewPassageView(props: HebrewPassageViewProps): JSX.Element {
     setError(undefined);
     props.onStatus?.({ loading: true, error: undefined });
     const verses = request.kind === 'passage' ? corpus.hebrewPassage(request.ranges) : corpus.hebrewSourceChapter(request.book, request.chapter);
-    Promise.all([verses, corpus.loadHebrewIndex(), corpus.loadMorphology()]).then(
-      ([passage, index, morphology]) => {
-        if (!live) return;
-        setLoaded({ passage, index, morphology });
-        const wanted = params.get('hebrewToken');
-        const token = wanted === null ? undefined : passage.verses.flatMap((verse) => verse.tokens).find((t) => t.id === wanted);
-        if (token) {
-          setSelectedId(token.id);
-          setActiveId(ID_PREFIX + token.id);
-          setFocusRequest((n) => n + 1);
-        }
-        props.onStatus?.({ loading: false });
-      },
-      (caught: unknown) => {
-        if (!live || isCancellation(caught)) return;
-        setError(errorText(caught));
-        props.onStatus?.({ loading: false, error: errorText(caught) });
-      },
+    const fail = (caught: unknown) => {
+      if (!live || isCancellation(caught)) return;
+      setError(errorText(caught));
+      props.onStatus?.({ loading: false, error: errorText(caught) });
+    };
+    // The verses show as soon as they are located; the index and the descriptions, which only the
+    // word details read, follow. Any failure is the view's error.
+    setAids(undefined);
+    Promise.all([corpus.loadHebrewIndex(), corpus.loadMorphology()]).then(
+      ([index, morphology]) => live && setAids({ index, morphology }),
+      fail,
     );
+    verses.then((passage) => {
+      if (!live) return;
+      setLoaded({ passage });
+      const wanted = params.get('hebrewToken');
+      const token = wanted === null ? undefined : passage.verses.flatMap((verse) => verse.tokens).find((t) => t.id === wanted);
+      if (token) {
+        setSelectedId(token.id);
+        setActiveId(ID_PREFIX + token.id);
+        setFocusRequest((n) => n + 1);
+      }
+      props.onStatus?.({ loading: false });
+    }, fail);
     return () => {
       live = false;
     };
@@ -169,8 +179,8 @@ export function HebrewPassageView(props: HebrewPassageViewProps): JSX.Element {
     <HebrewWordDetails
       token={selected.token}
       verseTokens={selected.verse.tokens}
-      index={loaded.index}
-      morphology={loaded.morphology}
+      index={aids?.index}
+      morphology={aids?.morphology}
       glossRow={glosses.rows?.get(selected.token.id)}
       glossLoading={glosses.loading}
       onClose={close}

@@ -64,7 +64,7 @@ export function HebrewWordDetails(props: HebrewWordDetailsProps): JSX.Element {
           <dd>
             <code>{token.morph}</code>
             <br />
-            {description ?? m.noMorphology}
+            {morphology ? (description ?? m.noMorphology) : ''}
           </dd>
         </div>
       </dl>
