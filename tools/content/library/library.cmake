@@ -1,12 +1,15 @@
 # The Study Library's generated files (`tessera-content build`): the library index.
 add_library(tessera_library_content STATIC
   library/library_index.cpp
+  library/search_postings.cpp
+  library/search_text.cpp
 )
 target_include_directories(tessera_library_content PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tessera_library_content PUBLIC tessera_content_core tessera_greek)
 
 add_executable(tessera_library_content_tests
   test/library_index_test.cpp
+  test/search_text_test.cpp
   test/test_util.cpp
 )
 target_link_libraries(tessera_library_content_tests PRIVATE tessera_library_content GTest::gtest_main)
