@@ -1,17 +1,20 @@
 # The Study Library's generated files (`tessera-content build`): the library index.
+pkg_check_modules(TESSERA_LIBRARY_ZLIB REQUIRED IMPORTED_TARGET zlib)
 add_library(tessera_library_content STATIC
   library/library_index.cpp
+  library/search_index.cpp
   library/search_postings.cpp
   library/search_text.cpp
 )
 target_include_directories(tessera_library_content PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tessera_library_content PUBLIC tessera_content_core tessera_greek)
+target_link_libraries(tessera_library_content PUBLIC tessera_content_core tessera_greek PRIVATE PkgConfig::TESSERA_LIBRARY_ZLIB)
 
 add_executable(tessera_library_content_tests
   test/library_index_test.cpp
+  test/search_index_test.cpp
   test/search_text_test.cpp
   test/test_util.cpp
 )
-target_link_libraries(tessera_library_content_tests PRIVATE tessera_library_content GTest::gtest_main)
+target_link_libraries(tessera_library_content_tests PRIVATE tessera_library_content PkgConfig::TESSERA_LIBRARY_ZLIB GTest::gtest_main)
 target_compile_definitions(tessera_library_content_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(tessera_library_content_tests DISCOVERY_TIMEOUT 30)
