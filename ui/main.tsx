@@ -12,6 +12,7 @@ import { installLibrary, installLibraryStudy, LibraryWorkspace } from './library
 import {
   installGreekResearch,
   installGreekStudy,
+  installHebrewExplorer,
   installHebrewStudy,
   loadEnglishSeptuagintReader,
   loadGreekResearchPage,
@@ -25,6 +26,7 @@ installStudy();
 installGreekStudy();
 installGreekResearch();
 installHebrewStudy();
+installHebrewExplorer();
 installConnections();
 installLectionary();
 installLibrary();

@@ -164,3 +164,35 @@ export const hebrewReaderMessages = {
   caution:
     'Source analysis is distinct from Scripture and commentary. Occurrences follow written-text lemma keys; no English word alignment is implied.',
 } as const;
+
+/** The Hebrew Word Explorer of the Study Library. */
+export const hebrewExplorerMessages = {
+  region: 'Hebrew Word Explorer',
+  backToLibrary: '← Back to Study Library',
+  backToExplorer: '← Back to Hebrew Word Explorer',
+  returnToScripture: '← Return to Scripture',
+  intro: 'Explore Hebrew and Aramaic words in the Westminster Leningrad Codex.',
+  introDetail:
+    'OSHB source lemmas and morphology · Written-text occurrences · No English word alignment. Browse source forms below, then open a word for Strong’s and BDB dictionary references.',
+  loadingIndex: 'Loading Hebrew word index…',
+  find: 'Find in this collection',
+  search: 'Search',
+  help: 'Search Hebrew forms and source lemma keys.',
+  keys: (count: string) => `${count} source lemma keys`,
+  occurrencesOfKey: (count: string) => ` · ${count} occurrences`,
+  sourceForm: 'Source form',
+  lemmaKey: 'Source lemma key · ',
+  loadingOccurrences: 'Loading occurrences…',
+  writtenOccurrences: (count: string) => `${count} written-text occurrences`,
+  occurrenceHelp: 'Source lemma keys retain OSHB distinctions. Related roots and reading variants are not merged into these counts.',
+  occurrencePages: 'Occurrence pages',
+  keyPages: 'Result pages',
+  previous: 'Previous',
+  next: 'Next',
+  page: (page: string) => `Page ${page}`,
+  creditStart: 'Original work of the ',
+  creditProject: 'Open Scriptures Hebrew Bible',
+  creditMiddle: ', analysis under ',
+  creditLicence: 'CC BY 4.0',
+  creditEnd: '. Tessera derives the word index and occurrence display. Scripture text is public domain.',
+} as const;

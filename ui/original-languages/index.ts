@@ -25,7 +25,7 @@ export {
 export type { AbbottSmithEntry, DodsonEntry, DodsonLookup, DodsonResult, LexiconWord, WordStudyLink } from './lexicons';
 export { describeGreekForm, describeNestleTag, describeSeptuagintParsing } from './morphology';
 export { transliterateGreek } from './transliteration';
-export { installGreekResearch, installGreekStudy } from './install';
+export { installGreekResearch, installGreekStudy, installHebrewExplorer } from './install';
 export { installHebrewStudy } from './hebrewInstall';
 export { registerHebrewViewExtensions, type HebrewViewExtensions } from './extensions';
 export { greekViewExtensions, registerGreekViewExtensions, type GreekViewExtensions, type HeadingMatchesProps, type LemmaOccurrencesProps } from './extensions';

@@ -52,3 +52,11 @@ export function installGreekResearch(): void {
     caption: 'Nestle 1904 · text, lemma and morphology',
   });
 }
+
+/** Places the Hebrew Word Explorer into the Study Library; its code loads on first use. */
+export function installHebrewExplorer(): void {
+  registerLibraryView('hebrew', {
+    load: () => import('./HebrewExplorer').then((module) => module.HebrewExplorer),
+    caption: 'WLC source lemmas, dictionary entries and occurrences',
+  });
+}

@@ -1,0 +1,52 @@
+// The Hebrew Word Explorer on the real WLC analysis and Hebrew dictionaries, when the content
+// build had the public sources (build/content/pins.json says so); skipped otherwise. Counts are
+// read from the served lemma file itself.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+
+let browser: Browser;
+let server: Server;
+let context: BrowserContext;
+let page: Page;
+
+describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
+  beforeAll(async () => {
+    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
+  });
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    page = await context.newPage();
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
+
+  it('finds חֶסֶד by its key, and shows its dictionary entry and its occurrences page by page', async () => {
+    await page.goto(`${server.url}library?view=hebrew&words=1&q=H2617`);
+    await page.locator('.research-status').waitFor();
+    expect(await page.locator('.research-status').textContent()).toBe('2 source lemma keys');
+    await page.locator('.research-hit a', { hasText: 'H2617a' }).click();
+
+    await page.locator('.research-status', { hasText: 'written-text occurrences' }).waitFor();
+    const file = await (await page.request.get(`${server.url}corpus/original-languages-2026-10-09-v1/lemmas/H2617a.json`)).json();
+    const total = file.occurrences.length as number;
+    expect(await page.locator('.research-status').textContent()).toBe(`${total} written-text occurrences`);
+    expect(await page.locator('.hebrew-explorer-key .research-muted').textContent()).toBe('Source lemma key · H2617a');
+    await page.locator('.hebrew-dictionary-block .hebrew-dictionary-heading').first().waitFor();
+    expect(await page.locator('.research-hit').count()).toBe(Math.min(30, total));
+    const first = page.locator('.research-hit a').first();
+    expect(await first.getAttribute('href')).toMatch(/^\/read\/[A-Z0-9]{3}\/\d+\?translation=WLC&verses=\d+&word=.+&explorer=%2Flibrary%3F/);
+
+    await page.getByRole('button', { name: 'Next' }).click();
+    await page.locator('.research-paging span', { hasText: 'Page 2' }).waitFor();
+    expect(await page.locator('ol.research-hits').getAttribute('start')).toBe('31');
+    expect(new URL(page.url()).searchParams.get('page')).toBe('2');
+  });
+});

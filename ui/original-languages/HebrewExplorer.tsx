@@ -1,0 +1,225 @@
+/**
+ * The Hebrew Word Explorer of the Study Library: every source lemma key of the WLC analysis with a
+ * filter, and for one key its dictionary entry and its written-text occurrences, page by page.
+ * Filter and paging rewrite the current history entry; a key is a new entry.
+ */
+import type { JSX } from 'preact';
+import { useEffect, useState } from 'preact/hooks';
+import { hebrewExplorerAddress, readerReturn, sourceReaderAddress } from '../foundations/addresses';
+import { Link } from '../foundations/Link';
+import type { LibraryViewProps } from '../library';
+import { LEMMA_KEY, hebrewCorpus, sourceReferenceLabel } from './hebrew';
+import { DictionaryBlock } from './HebrewDictionary';
+import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, filterLemmaKeys, pageOf, pageParameter } from './hebrewExplorer';
+import { hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
+import type { HebrewIndex, HebrewLemmaFile } from './hebrewTypes';
+import './hebrewStudy.css';
+import './research.css';
+
+const numbers = new Intl.NumberFormat('en-US');
+
+type Load<T> = { readonly status: 'loading' } | { readonly status: 'failed'; readonly message: string } | { readonly status: 'ready'; readonly value: T };
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function Pager({ label, page, pages, go }: { label: string; page: number; pages: number; go: (page: number) => void }): JSX.Element {
+  return (
+    <nav class="research-paging" aria-label={label}>
+      <button type="button" disabled={page <= 1} onClick={() => go(page - 1)}>
+        {m.previous}
+      </button>
+      <span>{m.page(numbers.format(page))}</span>
+      <button type="button" disabled={page >= pages} onClick={() => go(page + 1)}>
+        {m.next}
+      </button>
+    </nav>
+  );
+}
+
+export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
+  const key = params.get('hebrew') ?? '';
+  const query = params.get('q') ?? '';
+  const page = pageParameter(params.get('page'));
+  const returnTo = readerReturn(params.get('returnTo'));
+  const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
+  const [lemma, setLemma] = useState<Load<HebrewLemmaFile>>({ status: 'loading' });
+  const [input, setInput] = useState(query);
+
+  useEffect(() => {
+    let live = true;
+    hebrewCorpus()
+      .loadHebrewIndex()
+      .then(
+        (value) => live && setIndex({ status: 'ready', value }),
+        (error: unknown) => live && setIndex({ status: 'failed', message: messageOf(error) }),
+      );
+    if (key !== '') {
+      if (!LEMMA_KEY.test(key)) setLemma({ status: 'failed', message: sourceEditionMessages.unknownLemmaKey });
+      else
+        hebrewCorpus()
+          .loadHebrewLemma(key)
+          .then(
+            (value) => live && setLemma({ status: 'ready', value }),
+            (error: unknown) => live && setLemma({ status: 'failed', message: messageOf(error) }),
+          );
+    }
+    return () => {
+      live = false;
+    };
+  }, [key]);
+
+  const here = `/library?${params.toString()}`;
+  const rewrite = (changes: { q?: string; page?: number }): void => {
+    const next = new URLSearchParams(params);
+    const q = changes.q ?? query;
+    if (q) next.set('q', q);
+    else next.delete('q');
+    next.set('page', String(changes.page ?? 1));
+    navigate(`/library?${next.toString()}`, { replace: true });
+  };
+  const home = hebrewExplorerAddress(undefined, returnTo);
+  const form = index.status === 'ready' ? index.value.lemmas.find((entry) => entry.key === key) : undefined;
+
+  return (
+    <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.region}>
+      <p>
+        <a href={key ? `${home}&words=1` : '/library?view=overview'} data-library-top="">
+          {key ? m.backToExplorer : m.backToLibrary}
+        </a>
+        {returnTo && (
+          <>
+            {' '}
+            <a href={returnTo}>{m.returnToScripture}</a>
+          </>
+        )}
+      </p>
+      <h2 class="research-title">{m.region}</h2>
+      <p class="research-intro">{m.intro}</p>
+      <p class="research-muted">{m.introDetail}</p>
+      {index.status === 'failed' && <p role="alert" class="research-error">{index.message}</p>}
+      {index.status === 'loading' && <p role="status">{m.loadingIndex}</p>}
+
+      {key === '' && index.status === 'ready' && (
+        <KeyList index={index.value} query={query} page={page} input={input} setInput={setInput} rewrite={rewrite} />
+      )}
+
+      {key !== '' && (
+        <>
+          <header class="hebrew-explorer-key">
+            <p class="eyebrow">{m.sourceForm}</p>
+            <h3 class="research-title" lang="he" dir="rtl">
+              {form?.form ?? key}
+            </h3>
+            <p class="research-muted">
+              {m.lemmaKey}
+              {key}
+            </p>
+          </header>
+          {LEMMA_KEY.test(key) && <DictionaryBlock lemmaKey={key} showTransliteration />}
+          {lemma.status === 'loading' && <p role="status">{m.loadingOccurrences}</p>}
+          {lemma.status === 'failed' && <p role="alert" class="research-error">{lemma.message}</p>}
+          {lemma.status === 'ready' && <Occurrences file={lemma.value} page={page} here={here} go={(next) => rewrite({ page: next })} />}
+        </>
+      )}
+      <p class="research-muted">
+        {m.creditStart}
+        <Link href="https://hb.openscriptures.org/">{m.creditProject}</Link>
+        {m.creditMiddle}
+        <Link href="https://creativecommons.org/licenses/by/4.0/">{m.creditLicence}</Link>
+        {m.creditEnd}
+      </p>
+    </section>
+  );
+}
+
+function KeyList({
+  index,
+  query,
+  page,
+  input,
+  setInput,
+  rewrite,
+}: {
+  index: HebrewIndex;
+  query: string;
+  page: number;
+  input: string;
+  setInput: (value: string) => void;
+  rewrite: (changes: { q?: string; page?: number }) => void;
+}): JSX.Element {
+  const shown = filterLemmaKeys(index.lemmas, query);
+  const current = pageOf(shown, page, KEYS_PER_PAGE);
+  return (
+    <>
+      <form
+        class="research-form"
+        role="search"
+        onSubmit={(event) => {
+          event.preventDefault();
+          rewrite({ q: input.trim(), page: 1 });
+        }}
+      >
+        <div class="research-row">
+          <label class="research-query">
+            <span>{m.find}</span>
+            <input type="search" value={input} onInput={(event) => setInput(event.currentTarget.value)} />
+          </label>
+        </div>
+        <button type="submit" class="research-submit">
+          {m.search}
+        </button>
+        <p class="research-muted">{m.help}</p>
+      </form>
+      <p class="research-status" role="status">
+        {m.keys(numbers.format(shown.length))}
+      </p>
+      <ul class="research-hits">
+        {current.items.map((entry) => (
+          <li class="research-hit" key={entry.key}>
+            <a href={hebrewExplorerAddress(entry.key)} data-library-top="">
+              <span lang="he" dir="rtl">
+                {entry.form}
+              </span>
+              {' · '}
+              {entry.key}
+            </a>
+            {m.occurrencesOfKey(numbers.format(entry.count))}
+          </li>
+        ))}
+      </ul>
+      <Pager label={m.keyPages} page={current.page} pages={current.pages} go={(next) => rewrite({ page: next })} />
+    </>
+  );
+}
+
+function Occurrences({ file, page, here, go }: { file: HebrewLemmaFile; page: number; here: string; go: (page: number) => void }): JSX.Element {
+  const current = pageOf(file.occurrences, page, OCCURRENCES_PER_PAGE);
+  const first = (current.page - 1) * OCCURRENCES_PER_PAGE + 1;
+  return (
+    <>
+      <p class="research-status" role="status">
+        {m.writtenOccurrences(numbers.format(file.occurrences.length))}
+      </p>
+      <p class="research-muted">{m.occurrenceHelp}</p>
+      <ol class="research-hits" start={first}>
+        {current.items.map((occurrence) => {
+          const [book = '', chapter = '1', verse = ''] = occurrence.reference.split('.');
+          const address = `${sourceReaderAddress({ edition: 'WLC', book, chapter: Number(chapter), verse, word: occurrence.token })}&explorer=${encodeURIComponent(here)}`;
+          return (
+            <li class="research-hit" key={occurrence.token}>
+              <a href={address}>{sourceReferenceLabel(occurrence.reference)}</a>
+              {' · '}
+              <span lang="he" dir="rtl" class="hebrew-explorer-surface">
+                {occurrence.surface}
+              </span>{' '}
+              <small class="research-muted">{occurrence.morph}</small>
+            </li>
+          );
+        })}
+      </ol>
+      <Pager label={m.occurrencePages} page={current.page} pages={current.pages} go={go} />
+    </>
+  );
+}

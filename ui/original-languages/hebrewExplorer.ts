@@ -1,0 +1,32 @@
+/** The Hebrew Word Explorer's filtering and paging, apart from its view. */
+import type { HebrewIndexLemma } from './hebrewTypes';
+
+export const KEYS_PER_PAGE = 40;
+export const OCCURRENCES_PER_PAGE = 30;
+
+const POINTS = /[\u0591-\u05BD\u05BF-\u05C7]/g;
+
+/** Points and cantillation off (the maqaf stays), no "/", lower case, no combining marks. */
+export function normaliseHebrewFilter(text: string): string {
+  return text.replace(POINTS, '').replace(/\//g, '').toLowerCase().normalize('NFD').replace(/\p{M}/gu, '');
+}
+
+/** The lemma keys whose key or source form hold the query, in index order. */
+export function filterLemmaKeys(lemmas: readonly HebrewIndexLemma[], query: string): HebrewIndexLemma[] {
+  const wanted = normaliseHebrewFilter(query.trim());
+  if (wanted === '') return [...lemmas];
+  return lemmas.filter((lemma) => normaliseHebrewFilter(`${lemma.key} ${lemma.form}`).includes(wanted));
+}
+
+/** The effective page (1 … the page count, at least 1) and that page's items. */
+export function pageOf<T>(items: readonly T[], page: number, size: number): { page: number; pages: number; items: T[] } {
+  const pages = Math.max(1, Math.ceil(items.length / size));
+  const effective = Math.min(Math.max(1, Number.isSafeInteger(page) ? page : 1), pages);
+  return { page: effective, pages, items: items.slice((effective - 1) * size, effective * size) };
+}
+
+/** A safe positive integer page number from the address, else 1. */
+export function pageParameter(value: string | null): number {
+  const page = Number(value ?? '1');
+  return Number.isSafeInteger(page) && page >= 1 ? page : 1;
+}
