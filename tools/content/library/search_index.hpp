@@ -26,3 +26,44 @@ std::string search_term_shard_json(std::string_view release_id, std::string_view
 std::string search_gzip_member(std::string_view data);
 
 }  // namespace tessera::content
+
+#include <filesystem>
+#include <optional>
+
+namespace tessera::content {
+
+struct SearchBlock {
+  std::string text;
+  std::optional<std::string> markdown;  // studies and comparison explanations only
+};
+
+struct SearchDocument {
+  std::string id;  // "<collection>:<key>"
+  std::string title;
+  std::string author;
+  std::string release;
+  std::string book;  // canonical code, or empty
+  std::string source_url;
+  std::string shard;  // text shard name: the file is `text/<shard>.bin`
+  std::string notice;
+  std::vector<SearchBlock> paragraphs;  // block 0, the title, is added by the writer
+};
+
+struct SearchCollection {
+  std::string id;
+  std::vector<SearchDocument> documents;
+};
+
+struct SearchCollectionCounts {
+  std::int64_t documents = 0;
+  std::int64_t blocks = 0;
+};
+
+// Writes the release into `folder`: `<collection>.bin`, its 32 term shards, the text shards and
+// `manifest.json` (its `files` digest every other file; `inputs` and `implementation` are recorded
+// as given). Collections keep the order given. Returns the counts written into the manifest.
+std::map<std::string, SearchCollectionCounts> write_search_release(
+    const std::filesystem::path& folder, std::string_view release_id, const std::vector<SearchCollection>& collections,
+    const std::map<std::string, std::string>& inputs, const std::map<std::string, std::string>& implementation);
+
+}  // namespace tessera::content

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "file_util.hpp"
+
 #include <set>
 
 namespace tessera::content {
@@ -76,6 +78,89 @@ TEST(SearchIndex, GzipMembersAreReproducible) {
   EXPECT_EQ(gunzip(member), json);
   EXPECT_EQ(search_gzip_member(json), member);
   EXPECT_EQ(gunzip(search_gzip_member("")), "");
+}
+
+
+std::vector<SearchCollection> fixture_collections() {
+  SearchDocument romans{"kd:ROM:1", "Romans · chapter 1", "Keil", "commentary-x", "ROM", "/commentary/kd/ROM/1",
+                        "kd-ROM", "From Keil & Delitzsch.", {{"Grace to you and peace.", std::nullopt},
+                                                             {"The righteous shall live by faith.", std::nullopt}}};
+  SearchDocument hebrews{"kd:HEB:11", "Hebrews · chapter 11", "Keil", "commentary-x", "HEB", "/commentary/kd/HEB/11",
+                         "kd-HEB", "From Keil & Delitzsch.", {{"By faith Abel offered.", std::nullopt}}};
+  SearchDocument grace{"isbe:grace", "Grace", "ISBE", "encyclopedias-x", "", "/library/isbe/grace", "isbe-v",
+                       "From ISBE (1915).", {{"Χάρις, grace.", std::string("**Χάρις**, grace.")}}};
+  return {{"kd", {romans, hebrews}}, {"isbe", {grace}}};
+}
+
+rapidjson::Document read_member(const std::filesystem::path& file) {
+  const std::string json = gunzip(read_source_file(file));
+  rapidjson::Document document;
+  document.Parse(json.data(), json.size());
+  EXPECT_FALSE(document.HasParseError()) << file;
+  return document;
+}
+
+TEST(SearchIndex, ReleaseFilesAgreeWithTheirManifest) {
+  testing::TempDir dir("search-release");
+  const auto counts = write_search_release(dir.path(), "search-x", fixture_collections(),
+                                           {{"commentaries/kd/ROM.json", std::string(64, 'a')}}, {});
+  EXPECT_EQ(counts.at("kd").documents, 2);
+  EXPECT_EQ(counts.at("kd").blocks, 5);  // each title is a block
+  EXPECT_EQ(counts.at("isbe").blocks, 2);
+
+  const rapidjson::Document manifest = testing::read_json(dir.path() / "manifest.json");
+  EXPECT_EQ(str(manifest["releaseId"]), "search-x");
+  EXPECT_EQ(manifest["counts"]["kd"]["blocks"].GetInt(), 5);
+  EXPECT_EQ(str(manifest["inputs"]["commentaries/kd/ROM.json"]), std::string(64, 'a'));
+  // Two collection indexes, 2 × 32 term shards, three text shards.
+  EXPECT_EQ(manifest["files"].MemberCount(), 2u + 64u + 3u);
+  for (const auto& file : manifest["files"].GetObject()) {
+    EXPECT_EQ(sha256_digest(read_source_file(dir.path() / str(file.name))), str(file.value)) << str(file.name);
+  }
+
+  const rapidjson::Document kd = read_member(dir.path() / "kd.bin");
+  EXPECT_EQ(str(kd["collection"]), "kd");
+  EXPECT_EQ(str(kd["documents"][1]["shard"]), "text/kd-HEB.bin");
+  EXPECT_EQ(kd["documents"][1]["blocks"].GetInt(), 2);
+  ASSERT_EQ(kd["blocks"].Size(), 5u);
+  EXPECT_EQ(kd["blocks"][3][0].GetInt(), 1);  // document 1 begins at block 3
+  EXPECT_EQ(kd["blocks"][3][1].GetInt(), 0);
+  EXPECT_EQ(str(kd["postingShards"][7]), "terms/kd-7.bin");
+
+  // "faith" is in block 2 (document 0) at token 5 and block 4 (document 1) at token 1.
+  const std::uint32_t bucket = search_term_bucket("faith");
+  const rapidjson::Document terms = read_member(dir.path() / ("terms/kd-" + std::to_string(bucket) + ".bin"));
+  EXPECT_EQ(decode_search_postings(str(terms["postings"]["faith"]), 5),
+            (std::vector<SearchPosting>{{2, 5}, {4, 1}}));
+
+  const rapidjson::Document text = read_member(dir.path() / "text/isbe-v.bin");
+  const auto& blocks = text["documents"]["isbe:grace"];
+  ASSERT_EQ(blocks.Size(), 2u);
+  EXPECT_EQ(str(blocks[0]["text"]), "Grace");
+  EXPECT_FALSE(blocks[0].HasMember("markdown"));
+  EXPECT_EQ(str(blocks[1]["markdown"]), "**Χάρις**, grace.");
+}
+
+TEST(SearchIndex, TwoBuildsGiveIdenticalBytes) {
+  testing::TempDir first("search-release-a");
+  testing::TempDir second("search-release-b");
+  write_search_release(first.path(), "search-x", fixture_collections(), {}, {});
+  write_search_release(second.path(), "search-x", fixture_collections(), {}, {});
+  std::size_t compared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(first.path())) {
+    if (!entry.is_regular_file()) continue;
+    const auto relative = std::filesystem::relative(entry.path(), first.path());
+    EXPECT_EQ(read_source_file(entry.path()), read_source_file(second.path() / relative)) << relative;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 1u + 2u + 64u + 3u);
+}
+
+TEST(SearchIndex, RefusesADocumentOutsideItsCollection) {
+  testing::TempDir dir("search-release-bad");
+  std::vector<SearchCollection> collections = fixture_collections();
+  collections[1].documents[0].id = "kd:grace";
+  EXPECT_THROW(write_search_release(dir.path(), "search-x", collections, {}, {}), std::invalid_argument);
 }
 
 }  // namespace
