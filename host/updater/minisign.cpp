@@ -179,6 +179,29 @@ Status Verifier::finish() {
   return Ok{};
 }
 
+Status check_trusted_comment(std::string_view comment, std::string_view version, std::string_view file) {
+  std::optional<std::string_view> signed_version, signed_file;
+  while (!comment.empty()) {
+    const auto tab = comment.find('\t');
+    const std::string_view field = comment.substr(0, tab);
+    comment.remove_prefix(tab == std::string_view::npos ? comment.size() : tab + 1);
+    if (field.starts_with("version:")) signed_version = field.substr(8);
+    if (field.starts_with("file:")) signed_file = field.substr(5);
+  }
+  if (!signed_version || !signed_file) {
+    return make_error(ErrorCode::Verification, "the signature does not name the version and file it was made for");
+  }
+  if (*signed_version != version) {
+    return make_error(ErrorCode::Verification, "the signature was made for version " + std::string(*signed_version) +
+                                                   ", not the offered " + std::string(version));
+  }
+  if (*signed_file != file) {
+    return make_error(ErrorCode::Verification, "the signature was made for the file " + std::string(*signed_file) +
+                                                   ", not " + std::string(file));
+  }
+  return Ok{};
+}
+
 Status verify(const PublicKey& key, const Signature& signature, std::span<const std::uint8_t> message) {
   Verifier verifier(key, signature);
   verifier.update(message);

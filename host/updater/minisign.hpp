@@ -74,6 +74,12 @@ class Verifier {
 };
 
 Status verify(const PublicKey& key, const Signature& signature, std::span<const std::uint8_t> message);
+
+// An update's signature is bound to its offer: the (signed) trusted comment holds tab-separated
+// `key:value` fields, among them `version:<the offered version>` and `file:<the archive's file
+// name>`. Ok only when both are there and match, so that no other release's signed archive (an
+// older one replayed, another platform's file) passes for this offer.
+Status check_trusted_comment(std::string_view comment, std::string_view version, std::string_view file);
 Status verify_file(const PublicKey& key, const Signature& signature, const std::filesystem::path& path);
 
 }  // namespace tessera::updater::minisign

@@ -162,6 +162,15 @@ Status Updater::download(std::uint32_t handle, const ProgressSink& progress) {
     remove_file_quietly(file);
     return verified;
   }
+  const std::string& url = pending->offer.entry.url;
+  const std::string path = url.substr(0, url.find_first_of("?#"));
+  const std::string file_name = path.substr(path.find_last_of('/') + 1);
+  if (auto bound = minisign::check_trusted_comment(signature.value().trusted_comment, pending->offer.manifest.version_text,
+                                                   file_name);
+      !bound) {
+    remove_file_quietly(file);
+    return bound;
+  }
   remove_file_quietly(pending->archive);
   pending->archive = file;
   return Ok{};

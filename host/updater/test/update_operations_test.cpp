@@ -58,7 +58,9 @@ class UpdateOperationsTest : public ::testing::Test {
     archive_ = tt::make_tar_gz(tt::program_items("4.7.2"));
     tt::write_file(server_root_.path() / "update.tar.gz", archive_);
     std::string signature;
-    for (char c : key_.sign(archive_, "file:update.tar.gz")) signature += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (char c : key_.sign(archive_, "version:4.7.2\tfile:update.tar.gz")) {
+      signature += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+    }
     tt::write_file(server_root_.path() / "latest.json",
                    R"({"version":"4.7.2","notes":"Notes.","pub_date":"2026-11-02T09:00:00Z","platforms":{"linux-x86_64":)"
                    R"({"url":")" + server_.url("/update.tar.gz") + R"(","signature":")" + signature + R"("}}})");

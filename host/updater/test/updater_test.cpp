@@ -212,7 +212,7 @@ TEST_F(UpdaterTest, GoodSignatureInstallsAndRelaunchesTheNewVersion) {
     SetUp();
     tt::write_file(app_ / "tessera", "#!/bin/sh\necho 4.7.1\n");
     tt::write_install_manifest(app_);
-    publish(archive, key_.sign(archive, "timestamp:1700000000\tfile:update.tar.gz", prehashed));
+    publish(archive, key_.sign(archive, "timestamp:1700000000\tversion:4.7.2\tfile:update.tar.gz", prehashed));
     const auto u = updater(key_);
     const auto found = u->check(30s);
     ASSERT_TRUE(found && found->has_value()) << (found ? "no update" : found.error().message);
@@ -249,7 +249,7 @@ TEST_F(UpdaterTest, GoodSignatureInstallsAndRelaunchesTheNewVersion) {
 
 TEST_F(UpdaterTest, TamperingFailsWithNothingInstalled) {
   const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
-  const std::string comment = "timestamp:1700000000\tfile:update.tar.gz";
+  const std::string comment = "timestamp:1700000000\tversion:4.7.2\tfile:update.tar.gz";
   const auto signature = key_.sign(archive, comment);
   const auto lines = [&] {
     std::vector<std::string> out;
@@ -274,12 +274,16 @@ TEST_F(UpdaterTest, TamperingFailsWithNothingInstalled) {
       {"archive byte", tampered_archive, signature},
       {"signature byte", archive, lines[0] + "\n" + flip_char(lines[1], 50) + "\n" + lines[2] + "\n" + lines[3] + "\n"},
       {"trusted comment byte",
-       archive, lines[0] + "\n" + lines[1] + "\n" + "trusted comment: timestamp:1700000001\tfile:update.tar.gz\n" +
+       archive, lines[0] + "\n" + lines[1] + "\n" + "trusted comment: timestamp:1700000001\tversion:4.7.2\tfile:update.tar.gz\n" +
                     lines[3] + "\n"},
       {"global signature byte", archive,
        lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + flip_char(lines[3], 10) + "\n"},
       {"signature text garbled", archive, "this is not a minisign signature"},
       {"another key", archive, other.sign(archive, comment)},
+      // Signed by the right key, but for another release: an older one replayed, another file.
+      {"signed for an older version", archive, key_.sign(archive, "version:4.7.0\tfile:update.tar.gz")},
+      {"signed for another file", archive, key_.sign(archive, "version:4.7.2\tfile:tessera-4.7.2-darwin.tar.gz")},
+      {"no version or file signed", archive, key_.sign(archive, "timestamp:1700000000")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,7 +307,7 @@ TEST_F(UpdaterTest, TamperingFailsWithNothingInstalled) {
 
 TEST_F(UpdaterTest, UnknownSizeStartsWithoutATotal) {
   const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
-  publish(archive, key_.sign(archive, "t"), /*with_length=*/false);
+  publish(archive, key_.sign(archive, "version:4.7.2\tfile:update.tar.gz"), /*with_length=*/false);
   const auto u = updater(key_);
   const auto found = u->check(30s);
   ASSERT_TRUE(found && found->has_value());
@@ -322,7 +326,7 @@ TEST_F(UpdaterTest, UnknownSizeStartsWithoutATotal) {
 
 TEST_F(UpdaterTest, HandlesAreReleasedAndOwnTheirDownload) {
   const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
-  publish(archive, key_.sign(archive, "t"));
+  publish(archive, key_.sign(archive, "version:4.7.2\tfile:update.tar.gz"));
   const auto u = updater(key_);
   const auto first = u->check(30s);
   const auto second = u->check(30s);
@@ -360,7 +364,7 @@ TEST_F(UpdaterTest, HandlesAreReleasedAndOwnTheirDownload) {
 
 TEST_F(UpdaterTest, FailedDownloadInstallsNothing) {
   const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
-  publish(archive, key_.sign(archive, "t"));
+  publish(archive, key_.sign(archive, "version:4.7.2\tfile:update.tar.gz"));
   server_->set_routes(R"({")" + kRoute + R"(":{"file":"latest.json"}})");  // the archive now answers 404
   const auto u = updater(key_);
   const auto found = u->check(30s);
@@ -375,7 +379,7 @@ TEST_F(UpdaterTest, FailedDownloadInstallsNothing) {
 
 TEST_F(UpdaterTest, OneTransferPerHandleAtATime) {
   const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
-  publish(archive, key_.sign(archive, "t"));
+  publish(archive, key_.sign(archive, "version:4.7.2\tfile:update.tar.gz"));
   const auto u = updater(key_);
   const auto found = u->check(30s);
   ASSERT_TRUE(found && found->has_value());
