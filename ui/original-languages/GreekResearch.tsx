@@ -46,6 +46,20 @@ export function researchAddress(embedded: boolean, request: ResearchRequest): st
   return embedded ? `${LIBRARY_BASE}&${query}` : `/greek?${query}`;
 }
 
+const positionCache = new WeakMap<readonly ResearchVerse[], readonly string[]>();
+
+/** The sorted distinct parts of speech of the verses, worked out once per loaded list. */
+function positionsOf(verses: readonly ResearchVerse[]): readonly string[] {
+  let positions = positionCache.get(verses);
+  if (!positions) {
+    const seen = new Set<string>();
+    for (const verse of verses) for (const token of verse.tokens) if (token.pos) seen.add(token.pos);
+    positions = [...seen].sort();
+    positionCache.set(verses, positions);
+  }
+  return positions;
+}
+
 type State =
   | { readonly phase: 'loading' }
   | { readonly phase: 'failed'; readonly message: string }
@@ -149,8 +163,7 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
     loadResearchVerses(chosen).then(
       (verses) => {
         if (!live) return;
-        const positions = [...new Set(verses.flatMap((verse) => verse.tokens.map((token) => token.pos)))].filter(Boolean).sort();
-        setState({ phase: 'ready', result: searchGreekVerses(verses, request), positions });
+        setState({ phase: 'ready', result: searchGreekVerses(verses, request), positions: positionsOf(verses) });
       },
       () => live && setState({ phase: 'failed', message: m.searchData }),
     );

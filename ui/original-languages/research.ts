@@ -324,5 +324,14 @@ export async function loadResearchVerses(
     }
     return pending;
   });
-  return (await Promise.all(parts)).flat();
+  const loaded = await Promise.all(parts);
+  // The same books give the same list, so views can key work done on it by identity.
+  const key = sourceBooks.map((book) => book.id).join(' ');
+  const kept = joined.get(key);
+  if (kept && kept.parts.length === loaded.length && kept.parts.every((part, index) => part === loaded[index])) return kept.verses;
+  const verses = loaded.flat();
+  joined.set(key, { parts: loaded, verses });
+  return verses;
 }
+
+const joined = new Map<string, { parts: ResearchVerse[][]; verses: ResearchVerse[] }>();
