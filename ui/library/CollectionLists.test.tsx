@@ -113,6 +113,14 @@ describe('the Textual Comparisons list', () => {
     expect(texts('.library-count')).toEqual(['3 comparisons']);
   });
 
+  it('says that units made from the BSB’s footnotes are not reviewed explanations', () => {
+    const footnotes = makeIndex([comparison(1, 'MAT.6.13', { status: 'publisher-note' }), comparison(2, 'MAT.17.21', { status: 'publisher-note' })], []);
+    show(ComparisonList, footnotes, '?view=comparisons');
+    expect(texts('.library-entry-foot')).toEqual([m.footnoteComparisonFoot, m.footnoteComparisonFoot]);
+    expect(root.textContent).toContain(m.footnoteComparisonsType);
+    expect(root.textContent).not.toContain(m.comparisonFoot);
+  });
+
   it('offers an uncovered book with its note, and clears the filters from the empty list', () => {
     show(ComparisonList, index, '?view=comparisons&book=JHN&q=x');
     const options = [...root.querySelectorAll('select')[0]!.querySelectorAll('option')].map((option) => option.textContent);

@@ -99,7 +99,10 @@ export function ComparisonList(props: LibraryViewProps): JSX.Element {
   ];
   return (
     <div class="library-list">
-      <ListIntro type={m.comparisonsType} text={m.comparisonsIntro} />
+      <ListIntro
+        type={index.comparisons.length > 0 && index.comparisons.every((entry) => entry.status === 'publisher-note') ? m.footnoteComparisonsType : m.comparisonsType}
+        text={m.comparisonsIntro}
+      />
       <div class="library-filters">
         <FilterSelect label={m.bookFilter} value={route.book} options={bookOptions} onChange={(book) => go({ book })} />
         <FilterSelect
@@ -143,7 +146,7 @@ export function ComparisonList(props: LibraryViewProps): JSX.Element {
                 </h2>
                 <Summary text={entry.summary} />
                 <p class="library-entry-foot muted">
-                  {m.comparisonFoot}
+                  {entry.status === 'publisher-note' ? m.footnoteComparisonFoot : m.comparisonFoot}
                   {entry.publisherNoteCount !== 0 && m.pinnedNotes(numbers.format(entry.publisherNoteCount))}
                 </p>
                 <a class="library-action" href={link}>

@@ -18,6 +18,8 @@ export interface ComparisonEntry {
   readonly title: string;
   readonly ranges: readonly Range[];
   readonly presentation: 'comparison' | 'publisher-note';
+  /** A unit made from a publisher's footnote is no reviewed explanation; absent means reviewed. */
+  readonly status?: 'approved' | 'publisher-note';
   readonly publisherNoteCount: number;
   readonly relatedUnits: readonly string[];
   readonly summary: string;

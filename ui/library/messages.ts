@@ -124,6 +124,8 @@ export const listMessages = {
   textualComparison: 'Textual comparison',
   comparisonCount: (count: string, n: number) => plural(count, n, 'comparison', 'comparisons'),
   comparisonFoot: 'Seven named editions · Kestrel Press explanation',
+  footnoteComparisonFoot: 'Installed editions · From the BSB’s footnote; not a reviewed explanation',
+  footnoteComparisonsType: 'BSB textual footnotes',
   pinnedNotes: (count: string) => ` · ${count} pinned publisher notes`,
   openWithPassage: 'Open with the passage →',
   noComparisons:

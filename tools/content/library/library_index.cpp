@@ -41,6 +41,8 @@ struct Comparison {
   std::string title;
   std::vector<std::pair<std::string, std::string>> ranges;
   std::string presentation;
+  // "approved" for a reviewed explanation, "publisher-note" for a unit made from a publisher's footnote.
+  std::string status;
   std::int64_t publisher_notes = 0;
   std::vector<std::string> related;
   std::string summary;
@@ -138,6 +140,10 @@ std::vector<Comparison> read_comparisons(const fs::path& tree) {
                              std::string_view(unit["presentation"].GetString()) == "publisher-note"
                          ? "publisher-note"
                          : "comparison";
+    c.status = unit.HasMember("status") && unit["status"].IsString() &&
+                       std::string_view(unit["status"].GetString()) == "publisher-note"
+                   ? "publisher-note"
+                   : "approved";
     if (unit.HasMember("publisherNotes") && unit["publisherNotes"].IsArray()) {
       c.publisher_notes = unit["publisherNotes"].Size();
     }
@@ -149,7 +155,8 @@ std::vector<Comparison> read_comparisons(const fs::path& tree) {
     const rapidjson::Value& significance = member(unit, "significance", file);
     const std::string observation = string_member(significance, "sourceObservation", file);
     const std::string interpretation = string_member(significance, "interpretation", file);
-    c.summary = comparison_summary(interpretation);
+    // A footnote unit has no interpretation; its summary is the footnote it quotes.
+    c.summary = comparison_summary(interpretation.empty() ? observation : interpretation);
     c.search_text = explanation_plain_text(interpretation + "\n\n" + observation);
     comparisons.push_back(std::move(c));
   }
@@ -227,6 +234,7 @@ LibraryIndexCounts write_library_index(const fs::path& tree) {
     for (const auto& [start, end] : c.ranges) out.begin_object().field("start", start).field("end", end).end_object();
     out.end_array()
         .field("presentation", c.presentation)
+        .field("status", c.status)
         .field("publisherNoteCount", c.publisher_notes)
         .key("relatedUnits")
         .strings(c.related)

@@ -128,12 +128,15 @@ TEST(LibraryIndex, ListsTheTextualUnitsWithTheirSummaries) {
      "relatedUnits":["candidate-02"]},
     {"id":"candidate-02","title":"A footnote","ranges":[{"start":"JHN.7.53","end":"JHN.8.11"}],"status":"approved",
      "presentation":"publisher-note","publisherNotes":[{"noteId":"a"},{"noteId":"b"}],
-     "significance":{"sourceObservation":"x","interpretation":"y [not a source]"}}]})");
+     "significance":{"sourceObservation":"x","interpretation":"y [not a source]"}},
+    {"id":"bsb-note-MAT.3.16","title":"From a footnote","ranges":[{"start":"MAT.3.16","end":"MAT.3.16"}],
+     "status":"publisher-note",
+     "significance":{"sourceObservation":"The BSB footnote reads: “BYZ and TR include it” [C1]","interpretation":""}}]})");
   const tc::LibraryIndexCounts counts = tc::write_library_index(dir.path());
-  EXPECT_EQ(counts.comparisons, 2);
+  EXPECT_EQ(counts.comparisons, 3);
   const auto index = read_json(dir.path() / "library" / "index.json");
   const auto& units = index["comparisons"];
-  ASSERT_EQ(units.Size(), 2u);
+  ASSERT_EQ(units.Size(), 3u);
   EXPECT_EQ(str(units[0]["id"]), "candidate-01");
   EXPECT_EQ(str(units[0]["ranges"][0]["start"]), "MAT.6.13");
   EXPECT_EQ(str(units[0]["presentation"]), "comparison");
@@ -144,4 +147,8 @@ TEST(LibraryIndex, ListsTheTextualUnitsWithTheirSummaries) {
   EXPECT_EQ(str(units[1]["presentation"]), "publisher-note");
   EXPECT_EQ(units[1]["publisherNoteCount"].GetInt(), 2);
   EXPECT_EQ(str(units[1]["summary"]), "y [not a source]");
+  EXPECT_EQ(str(units[0]["status"]), "approved");
+  // A unit made from a footnote is marked as such, and its summary is the footnote it quotes.
+  EXPECT_EQ(str(units[2]["status"]), "publisher-note");
+  EXPECT_EQ(str(units[2]["summary"]), "The BSB footnote reads: “BYZ and TR include it”");
 }
