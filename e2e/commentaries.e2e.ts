@@ -82,3 +82,29 @@ describe('the background mode', () => {
     );
   });
 });
+
+describe('the Encyclopedias collection', () => {
+  it('opens ISBE "Abagtha" with its Esther 1:10 citation previewing the verse', async () => {
+    await page.goto(server.url + 'library?view=encyclopedias&work=isbe&entry=abagtha');
+    const article = page.locator('.encyclopedia-article');
+    await article.locator('a.citation-link').first().waitFor();
+    expect(await article.locator('.resource-header h2').textContent()).toBe('Abagtha');
+    const citation = article.locator('a.citation-link', { hasText: 'Es 1:10' });
+    expect(await citation.getAttribute('href')).toBe('/read/EST/1?translation=BSB&passage=EST.1.10');
+    await citation.hover();
+    const preview = article.locator('.citation-preview');
+    await preview.waitFor();
+    expect(await preview.locator('.citation-preview-head').textContent()).toBe('BSB · Esther 1:10');
+    await expect.poll(() => preview.locator('.citation-preview-text').textContent()).not.toBe('Loading BSB preview…');
+    if (real) expect(await preview.locator('.citation-preview-text').textContent()).toContain('Abagtha');
+  });
+
+  it('browses the headings of the letter B', async () => {
+    await page.goto(server.url + 'library?view=encyclopedias');
+    await page.locator('.encyclopedia-rows a').first().waitFor();
+    await page.locator('.encyclopedia-letters').first().getByRole('button', { name: 'B', exact: true }).click();
+    await expect.poll(() => page.evaluate(() => location.search)).toBe('?view=encyclopedias&letter=B');
+    await expect.poll(async () => (await page.locator('.encyclopedia-rows a').first().textContent())?.[0]).toBe('B');
+    if (!real) expect(await page.locator('.encyclopedia-rows a').allTextContents()).toEqual(['Ben-']);
+  });
+});

@@ -5,6 +5,8 @@
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
 import { registerStudyMode, type StudyModeProps } from '../../study';
+import { registerLibraryView } from '../registry';
+import { commentaries, encyclopediaRelease } from './libraryReleases';
 import { libraryMessages as m } from './messages';
 
 type Views = typeof import('./studyModes');
@@ -47,4 +49,18 @@ export function installLibraryStudy(): void {
   if (panel === 'commentary' || panel === 'background') loadViews().catch(() => undefined);
   registerStudyMode('commentary', { Content: lazyMode((views) => views.CommentaryReader) });
   registerStudyMode('background', { Content: lazyMode((views) => views.BackgroundReferences) });
+  if (commentaries.length > 0) {
+    registerLibraryView('commentaries', {
+      load: () => import('./CommentariesCollection').then((module) => module.CommentariesCollection),
+      count: () => commentaries.length,
+      caption: commentaries.map((c) => c.author).join(' · '),
+    });
+  }
+  if (encyclopediaRelease) {
+    registerLibraryView('encyclopedias', {
+      load: () => import('./EncyclopediasCollection').then((module) => module.EncyclopediasCollection),
+      count: () => encyclopediaRelease!.works.reduce((sum, w) => sum + w.articleCount, 0),
+      caption: encyclopediaRelease.works.map((w) => w.shortTitle).join(' · '),
+    });
+  }
 }
