@@ -76,6 +76,8 @@ describe('the background mode', () => {
     const labels = await pane().locator('.background-list a').allTextContents();
     if (real) expect(labels).toContain('Nicodemus');
     else expect(labels).toEqual(['Altar', 'Moses']);
+    // The fixture tree has no Esther to read beside.
+    if (!real) return;
     await open('read/EST/1?translation=BSB&passage=EST.1.10&panel=background', '.background-list a');
     expect(await pane().locator('.background-list a').first().getAttribute('href')).toBe(
       '/library?view=encyclopedias&work=isbe&entry=abagtha#encyclopedia-isbe-abagtha-p-0',
