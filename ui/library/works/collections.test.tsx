@@ -34,7 +34,7 @@ afterEach(() => {
 });
 
 async function settle(): Promise<void> {
-  for (let i = 0; i < 30; i++) await act(async () => await new Promise((r) => setTimeout(r, 0)));
+  for (let i = 0; i < 100; i++) await act(async () => await new Promise((r) => setTimeout(r, 0)));
 }
 
 function props(query: string): LibraryViewProps {

@@ -42,7 +42,7 @@ afterEach(() => {
 });
 
 async function settle(): Promise<void> {
-  for (let i = 0; i < 30; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
+  for (let i = 0; i < 100; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
 function props(passage: readonly Range[], mode: 'commentary' | 'background'): StudyModeProps {
