@@ -1,0 +1,182 @@
+import { describe, expect, it } from 'vitest';
+import { SearchError } from './messages';
+import type { SearchManifest } from './release';
+import { searchRelease, type SearchSource } from './searchRelease';
+import { bucketOf, parseQuery, tokenize } from './tokenize';
+
+interface FixtureDoc {
+  id: string;
+  title: string;
+  book?: string;
+  paragraphs: string[];
+}
+
+function varints(values: number[]): number[] {
+  const bytes: number[] = [];
+  for (let value of values) {
+    while (value >= 0x80) {
+      bytes.push((value & 0x7f) | 0x80);
+      value = Math.floor(value / 128);
+    }
+    bytes.push(value);
+  }
+  return bytes;
+}
+
+/** An in-memory release, built the way the content build writes one. */
+function fixtureRelease(collections: Record<string, FixtureDoc[]>) {
+  const files: Record<string, unknown> = {};
+  const counts: SearchManifest['counts'] = {};
+  for (const [collection, docs] of Object.entries(collections)) {
+    const blocks: [number, number][] = [];
+    const texts: string[] = [];
+    const shard = `text/${collection}.bin`;
+    const shardDocs: Record<string, { text: string }[]> = {};
+    const documents = docs.map((doc, d) => {
+      const docBlocks = [doc.title, ...doc.paragraphs];
+      docBlocks.forEach((text, b) => {
+        blocks.push([d, b]);
+        texts.push(text);
+      });
+      shardDocs[doc.id] = docBlocks.map((text) => ({ text }));
+      return {
+        id: doc.id, title: doc.title, author: '', release: 'r', book: doc.book ?? '', sourceUrl: '',
+        shard, notice: '', collection, blocks: docBlocks.length,
+      };
+    });
+    files[shard] = { schemaVersion: 1, releaseId: 'search-x', documents: shardDocs };
+    const postings = new Map<string, [number, number][]>();
+    texts.forEach((text, block) =>
+      tokenize(text).forEach(({ value }, position) => {
+        postings.set(value, [...(postings.get(value) ?? []), [block, position]]);
+      }),
+    );
+    const shards = Array.from({ length: 32 }, (_, bucket) => `terms/${collection}-${bucket}.bin`);
+    shards.forEach((path, bucket) => {
+      const shardPostings: Record<string, string> = {};
+      for (const [term, list] of postings) {
+        if (bucketOf(term) !== bucket) continue;
+        const values: number[] = [];
+        let [lastBlock, lastPosition] = [0, 0];
+        list.forEach(([block, position], i) => {
+          const step = block - lastBlock;
+          values.push(step, step > 0 || i === 0 ? position : position - lastPosition);
+          [lastBlock, lastPosition] = [block, position];
+        });
+        shardPostings[term] = Buffer.from(varints(values)).toString('base64');
+      }
+      files[path] = { schemaVersion: 1, releaseId: 'search-x', collection, bucket, postings: shardPostings };
+    });
+    files[`${collection}.bin`] = {
+      schemaVersion: 1, releaseId: 'search-x', collection, documents, blocks, postings: {}, postingShards: shards,
+    };
+    counts[collection] = { documents: documents.length, blocks: blocks.length };
+  }
+  const manifest: SearchManifest = {
+    releaseId: 'search-x',
+    files: Object.fromEntries(Object.keys(files).map((path) => [path, 'd'])),
+    counts,
+  };
+  const source: SearchSource = {
+    manifest: async () => manifest,
+    file: async (path) => structuredClone(files[path]),
+  };
+  return { source, files, manifest };
+}
+
+const library = {
+  kd: [
+    { id: 'kd:ROM:10', title: 'Romans · chapter 10', book: 'ROM', paragraphs: ['Faith comes by hearing.'] },
+    { id: 'kd:ROM:2', title: 'Romans · chapter 2', book: 'ROM', paragraphs: ['Hearing, not faith alone.'] },
+    { id: 'kd:HEB:11', title: 'Hebrews · chapter 11', book: 'HEB', paragraphs: ['By faith Abel.', 'The forgiveness', 'of sins.'] },
+  ],
+  isbe: [
+    { id: 'isbe:faith', title: 'Faith', paragraphs: ['Faith and hearing.', 'The forgiveness of sins by ἀγάπη.'] },
+    { id: 'isbe:hope', title: 'Hope', paragraphs: ['Nothing here.'] },
+  ],
+};
+
+const all = { collection: '', book: '', page: 1 };
+const search = (query: string, request = all, release = fixtureRelease(library)) =>
+  searchRelease(release.source, parseQuery(query), request);
+const ids = (page: { results: { doc: { id: string } }[] }) => page.results.map((result) => result.doc.id);
+
+describe('searchRelease', () => {
+  it('finds words in one block in any order, phrases only in order and within one block', async () => {
+    expect(ids(await search('hearing faith'))).toEqual(['isbe:faith', 'kd:ROM:2', 'kd:ROM:10']);
+    expect(ids(await search('"forgiveness of sins"'))).toEqual(['isbe:faith']);
+    expect(ids(await search('"faith alone"'))).toEqual(['kd:ROM:2']);
+    expect(ids(await search('agape'))).toEqual([]);
+    expect(ids(await search('αγαπη'))).toEqual(['isbe:faith']);
+  });
+
+  it('ranks title matches, then adjacent words, then collection and id with numbers by value', async () => {
+    const page = await search('faith');
+    expect(page.results.map((result) => [result.doc.id, result.score])).toEqual([
+      ['isbe:faith', 100],
+      ['kd:HEB:11', 0],
+      ['kd:ROM:2', 0],
+      ['kd:ROM:10', 0],
+    ]);
+    const adjacent = await search('faith comes');
+    expect(adjacent.results.map((result) => [result.doc.id, result.score])).toEqual([['kd:ROM:10', 50]]);
+  });
+
+  it('filters by book and collection, counting before the collection filter', async () => {
+    const page = await search('faith', { collection: 'kd', book: 'ROM', page: 1 });
+    expect(ids(page)).toEqual(['kd:ROM:2', 'kd:ROM:10']);
+    expect(page.counts).toEqual({ kd: 2, isbe: 0 });
+    expect(page.total).toBe(2);
+    const byCollection = await search('faith', { collection: 'kd', book: '', page: 1 });
+    expect(byCollection.counts).toEqual({ kd: 3, isbe: 1 });
+    expect(byCollection.total).toBe(3);
+  });
+
+  it('answers a word no shard holds with an empty first page', async () => {
+    expect(await search('zebra')).toEqual({ results: [], counts: { kd: 0, isbe: 0 }, total: 0, pages: 1, page: 1 });
+  });
+
+  it('pages by twenty, clamping the page asked for', async () => {
+    const docs = Array.from({ length: 45 }, (_, i) => ({ id: `isbe:e${i}`, title: `Entry ${i}`, paragraphs: ['grace'] }));
+    const release = fixtureRelease({ isbe: docs });
+    const pages = await Promise.all(
+      [1, 3, 9, 0, -2].map((page) => search('grace', { ...all, page }, release)),
+    );
+    expect(pages.map((page) => [page.page, page.pages, page.results.length])).toEqual([
+      [1, 3, 20], [3, 3, 5], [3, 3, 5], [1, 3, 20], [1, 3, 20],
+    ]);
+    expect(ids(pages[0]!).slice(0, 3)).toEqual(['isbe:e0', 'isbe:e1', 'isbe:e2']);
+    expect(ids(pages[1]!)).toContain('isbe:e44');
+  });
+
+  it('lists every matching block and excerpts the first five', async () => {
+    const release = fixtureRelease({
+      isbe: [{ id: 'isbe:grace', title: 'Entry', paragraphs: Array.from({ length: 8 }, (_, i) => `Grace ${i}.`) }],
+    });
+    const [result] = (await search('grace', all, release)).results;
+    expect(result!.matches).toEqual([1, 2, 3, 4, 5, 6, 7, 8]);
+    expect(result!.excerpts).toEqual([1, 2, 3, 4, 5].map((block) => ({ block, text: `Grace ${block - 1}.` })));
+  });
+
+  it.each([
+    ['an index whose counts differ', (files: Record<string, any>) => files['kd.bin'].blocks.pop(), 'Incomplete Library search index.'],
+    ['a term shard of another bucket', (files: Record<string, any>) => (files[`terms/kd-${bucketOf('faith')}.bin`].bucket = 99), 'Invalid search terms.'],
+    ['a posting past the last block', (files: Record<string, any>) => (files[`terms/kd-${bucketOf('faith')}.bin`].postings.faith = 'ZAA='), 'Invalid search block.'],
+    ['a cut-off posting list', (files: Record<string, any>) => (files[`terms/kd-${bucketOf('faith')}.bin`].postings.faith = 'gA=='), 'Invalid search postings.'],
+    ['a text shard of another release', (files: Record<string, any>) => (files['text/kd.bin'].releaseId = 'other'), 'Invalid excerpt data.'],
+    ['a text shard missing a block', (files: Record<string, any>) => files['text/kd.bin'].documents['kd:ROM:2'].pop(), 'The search excerpts are incomplete.'],
+  ])('fails on %s', async (_, spoil, message) => {
+    const release = fixtureRelease(library);
+    spoil(release.files);
+    const error = await search('faith', all, release).catch((caught: unknown) => caught);
+    expect(error).toBeInstanceOf(SearchError);
+    expect((error as Error).message).toBe(message);
+  });
+
+  it('fails when a bucket has no shard in the manifest', async () => {
+    const release = fixtureRelease(library);
+    delete release.manifest.files[`terms/kd-${bucketOf('faith')}.bin`];
+    const error = await search('faith', all, release).catch((caught: unknown) => caught);
+    expect((error as Error).message).toBe('Incomplete Library search terms.');
+  });
+});
