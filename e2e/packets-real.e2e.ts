@@ -11,12 +11,13 @@ import { launchBrowser, REAL_PINS, REAL_STORE, realText, startServer, type Serve
 
 const run = promisify(execFile);
 
-/** Whether the real tree carries the textual units generated from the BSB's footnotes. */
-const hasUnits =
+/** Whether the real tree carries a release of this kind (the units and parallels builds came later). */
+const hasKind = (kind: string) =>
   realText &&
   Object.values((JSON.parse(readFileSync(REAL_PINS, 'utf8')) as { releases: Record<string, { kind: string }> }).releases).some(
-    (release) => release.kind === 'textual-units',
+    (release) => release.kind === kind,
   );
+const hasUnits = hasKind('textual-units');
 
 let browser: Browser;
 let server: Server;
@@ -99,6 +100,18 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(await units.count()).toBeGreaterThan(0);
     expect(await units.first().locator('.packet-label').first().textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
     expect(await page.locator('.packet-preview').textContent()).toContain('BYZ and TR include');
+  });
+
+  it.skipIf(!hasKind('gospel-parallels'))('prints the Gospel parallel groups of the feeding of the five thousand', async () => {
+    await page.goto(`${server.url}library?view=packets&passage=MAT.14.13-MAT.14.21&packetEdition=BSB`);
+    await page.locator('.packet-builder').waitFor();
+    await page.getByRole('checkbox', { name: 'Gospel Parallels' }).check();
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-preview').waitFor();
+    const parallel = page.locator('.packet-parallel').first();
+    await parallel.waitFor();
+    const books = (await parallel.locator('.packet-reading h3').allTextContents()).map((h) => h.split(' ')[0]);
+    expect(books).toEqual(expect.arrayContaining(['Matthew', 'Mark', 'Luke', 'John']));
   });
 
   it('refuses 121 verses in a custom packet', async () => {

@@ -20,3 +20,7 @@ export type { UnitExcerpt } from './comparisons/packetUnits';
 /** The textual units a study packet prints for its passages, loaded on first use. */
 export const unitsForPacket = (ranges: readonly import('../foundations/references').Range[], signal?: AbortSignal) =>
   import('./comparisons/packetUnits').then((module) => module.unitsForPacket(ranges, signal));
+export type { ParallelExcerpt } from './parallels/packetParallels';
+/** The Gospel parallel groups a study packet prints for its passages, loaded on first use. */
+export const parallelsForPacket = (ranges: readonly import('../foundations/references').Range[]) =>
+  import('./parallels/packetParallels').then((module) => module.parallelsForPacket(ranges));

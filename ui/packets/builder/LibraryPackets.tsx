@@ -4,7 +4,7 @@ import calendar from 'virtual:tessera-lectionary';
 import { createEditionLoader } from '../../foundations/editionLoader';
 import { requireEdition } from '../../foundations/releases';
 import type { LibraryViewProps } from '../../library';
-import { connectionsForPacket, unitsForPacket } from '../../study';
+import { connectionsForPacket, parallelsForPacket, unitsForPacket } from '../../study';
 import type { PacketSources } from './assemble';
 import { PacketBuilder } from './PacketBuilder';
 
@@ -14,6 +14,7 @@ const sources: PacketSources = {
   calendar,
   connections: (ranges) => connectionsForPacket(ranges),
   units: (ranges, signal) => unitsForPacket(ranges, signal),
+  parallels: (ranges) => parallelsForPacket(ranges),
 };
 
 export function LibraryPackets({ locationKey, navigate }: LibraryViewProps): JSX.Element {

@@ -148,13 +148,17 @@ export function PacketPreview({ packet }: { packet: Packet }): JSX.Element {
           {packet.parallels.map((parallel) => (
             <section key={parallel.id} class="packet-parallel">
               <h3>{parallel.title}</h3>
+              <p class="packet-label">{m.parallelsByline}</p>
+              <p class="packet-notice">{m.parallelsCoverage}</p>
               {parallel.readings.map((reading) => (
                 <ReadingBlock key={`${reading.editionId}-${reading.range.start}`} reading={reading} notes={options.publisherNotes} editionLine />
               ))}
               <h4>{m.originalCitations}</h4>
               {parallel.citations.map((citation, i) => (
                 <p key={i} class="packet-label">
-                  {citation.quote} · {citation.source}
+                  {citation.quote}
+                  <br />
+                  {citation.source}
                 </p>
               ))}
               <p class="packet-link-line">{parallel.link}</p>

@@ -91,6 +91,9 @@ export const packetMessages = {
     'Coverage is partial. Publisher note and heading anchors do not establish quotation extent. Connected readings use selected English editions, or BSB when only Greek NT editions are selected.',
   originalCitations: 'Original publisher citations',
   parallelsHeading: 'Gospel Parallels',
+  parallelsByline: 'BSB publisher-linked Gospel accounts',
+  parallelsCoverage:
+    'Coverage is partial. Source passages follow publisher section boundaries; linked accounts retain explicit publisher reference ranges. These are navigation links, not a reviewed harmony or combined chronology. Accounts use selected English editions, or BSB when only Greek NT editions are selected.',
   commentaryHeading: 'Related historical commentary',
   writingHeading: 'Space for handwritten notes',
   sourcesHeading: 'Sources & editions',
