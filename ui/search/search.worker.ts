@@ -1,3 +1,10 @@
-// The library search worker: one per full-text view, answering only the newest request. The
-// full-text search fills it in; until then it is built so that the served tree carries its entry.
-export {};
+// The library search worker: one per full-text view, answering only the newest request.
+import { createSearchService, type SearchRequest } from './searchService';
+
+const service = createSearchService();
+
+self.addEventListener('message', (event: MessageEvent<SearchRequest>) => {
+  void service.handle(event.data).then((reply) => {
+    if (reply) self.postMessage(reply);
+  });
+});
