@@ -15,6 +15,9 @@ export const searchMessages = {
   invalidExcerptData: 'Invalid excerpt data.',
   excerptsIncomplete: 'The search excerpts are incomplete.',
   searchFailed: 'Library search could not be completed.',
+  invalidExcerpt: 'Invalid Library excerpt.',
+  studyUnavailable: 'The selected study is unavailable in the approved Library release.',
+  excerptUnavailable: 'The selected excerpt is unavailable.',
 } as const;
 
 /** A failure whose message is one of the fixed sentences above. */
