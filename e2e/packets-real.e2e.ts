@@ -114,6 +114,16 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(books).toEqual(expect.arrayContaining(['Matthew', 'Mark', 'Luke', 'John']));
   });
 
+  it.skipIf(!hasKind('commentary'))('prints the commentary chapter group of the passage', async () => {
+    await page.goto(`${server.url}library?view=packets&passage=JHN.3.16-JHN.3.18&packetEdition=BSB`);
+    await page.locator('.packet-builder').waitFor();
+    await page.getByRole('checkbox', { name: 'Include related commentary' }).check();
+    expect(await page.locator('.packet-commentary-choice li').allTextContents()).toHaveLength(1);
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-commentary').waitFor();
+    expect(await page.locator('.packet-commentary').textContent()).toContain('For God so loved the world');
+  });
+
   it('refuses 121 verses in a custom packet', async () => {
     await page.goto(`${server.url}library?view=packets`);
     await page.locator('.packet-builder').waitFor();

@@ -33,3 +33,5 @@ export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView((
   import('./LibraryWorkspace').then((module) => module.LibraryWorkspace),
 );
 export { installLibraryStudy } from './works/install';
+/** What a study packet takes from the commentaries; the commentary code loads on first use. */
+export const loadPacketCommentary = () => import('./works/packetCommentary');

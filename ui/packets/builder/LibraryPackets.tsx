@@ -3,18 +3,25 @@ import type { JSX } from 'preact';
 import calendar from 'virtual:tessera-lectionary';
 import { createEditionLoader } from '../../foundations/editionLoader';
 import { requireEdition } from '../../foundations/releases';
-import type { LibraryViewProps } from '../../library';
+import { loadPacketCommentary, type LibraryViewProps } from '../../library';
 import { connectionsForPacket, parallelsForPacket, unitsForPacket } from '../../study';
 import type { PacketSources } from './assemble';
 import { PacketBuilder } from './PacketBuilder';
 
 /** Each build reads through fresh edition loaders, so nothing cached from earlier views is quoted. */
+// The builder's module is itself loaded on first use, so waiting here delays nothing else.
+const commentary = await loadPacketCommentary();
+const commentaryChoice = commentary.packetCommentaryChoice();
+
 const sources: PacketSources = {
   loader: (editionId) => createEditionLoader(requireEdition(editionId)),
   calendar,
   connections: (ranges) => connectionsForPacket(ranges),
   units: (ranges, signal) => unitsForPacket(ranges, signal),
   parallels: (ranges) => parallelsForPacket(ranges),
+  ...(commentaryChoice
+    ? { commentary: { choice: commentaryChoice, load: (group, signal) => commentary.packetCommentaryChapter(group.book, group.chapter, signal) } }
+    : {}),
 };
 
 export function LibraryPackets({ locationKey, navigate }: LibraryViewProps): JSX.Element {
