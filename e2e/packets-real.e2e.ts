@@ -121,7 +121,7 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(await page.locator('.packet-commentary-choice li').allTextContents()).toHaveLength(1);
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-commentary').waitFor();
-    expect(await page.locator('.packet-commentary').textContent()).toContain('For God so loved the world');
+    expect(await page.locator('.packet-commentary').textContent()).toMatch(/Verse 16\. /);
   });
 
   it('refuses 121 verses in a custom packet', async () => {
