@@ -11,7 +11,6 @@ import { isStudyMode } from '../../foundations/addresses';
 import { parseReturnPoint, readReturnPoint, readSession, sessionKeys } from '../../foundations/storage';
 import { openStudyMode, type ReadingHookContext } from '../../reader';
 import { comparisonMessages as m } from './messages';
-import { unitsLoader } from './unitsFile';
 import './readerUnits.css';
 import { isNoteUnit, unitsAtAnchors, unitsOfChapter, type TextualUnit } from './units';
 
@@ -27,8 +26,9 @@ const listeners = new Set<() => void>();
 function startLoading(): void {
   if (started) return;
   started = true;
-  unitsLoader()
-    .forReader()
+  // The units file's loader arrives with the file itself, after the chapter is drawn.
+  import('./unitsFile')
+    .then((module) => module.unitsLoader().forReader())
     .then(
       (units) => (state = { units }),
       (error: unknown) => (state = { error: error instanceof Error ? error.message : String(error) }),

@@ -1,6 +1,6 @@
 /** Places the Gospel parallels collection into the Study Library; its view loads on first use. */
 import { registerLibraryView } from '../../library';
-import { pinnedParallels } from './parallelsData';
+import { pinnedParallels } from './parallelsRelease';
 
 export function installParallels(): void {
   registerLibraryView('parallels', {

@@ -6,8 +6,6 @@
 import { libraryAddress } from '../../foundations/addresses';
 import { unavailableData } from '../../foundations/dataErrors';
 import { compareAnchors, parseAnchor, parseRangeList, rangesOverlap, type Range } from '../../foundations/references';
-import { pins } from '../../foundations/releases';
-import type { PinnedRelease } from '../../foundations/pinsFile';
 import { sha256Hex } from '../../foundations/verifiedLoad';
 import { parallelsMessages as m } from './messages';
 
@@ -32,35 +30,8 @@ export interface ParallelSection {
   readonly references: readonly ParallelReference[];
 }
 
-export interface ParallelsRelease {
-  readonly releaseId: string;
-  readonly path: string;
-  readonly digest?: string;
-  readonly records?: number;
-  readonly sourceRelease?: string;
-  readonly canonCheck?: Readonly<Record<string, number>>;
-  readonly groups?: number;
-}
-
-export function pinnedParallels(releases: Readonly<Record<string, PinnedRelease>> = pins.releases): ParallelsRelease | undefined {
-  for (const [releaseId, release] of Object.entries(releases)) {
-    if (release.kind !== 'gospel-parallels') continue;
-    const d = release.descriptor ?? {};
-    const num = (value: unknown) => (typeof value === 'number' ? value : undefined);
-    const records = num(d.records);
-    const groups = num(d.groups);
-    return {
-      releaseId,
-      path: typeof d.file === 'string' ? d.file : `${release.path}index.json`,
-      ...(typeof d.sha256 === 'string' ? { digest: d.sha256 } : {}),
-      ...(records !== undefined ? { records } : {}),
-      ...(groups !== undefined ? { groups } : {}),
-      ...(typeof d.sourceRelease === 'string' ? { sourceRelease: d.sourceRelease } : {}),
-      ...(typeof d.canonCheck === 'object' && d.canonCheck !== null ? { canonCheck: d.canonCheck as Record<string, number> } : {}),
-    };
-  }
-  return undefined;
-}
+export { pinnedParallels, type ParallelsRelease } from './parallelsRelease';
+import { pinnedParallels, type ParallelsRelease } from './parallelsRelease';
 
 function isGospel(book: string): boolean {
   return (GOSPELS as readonly string[]).includes(book);
