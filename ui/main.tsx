@@ -61,7 +61,6 @@ boot({
     },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,
-    // routeViews: { sources: SourcesPage, 'greek-research': …, 'source-reader': …, 'septuagint-reader': … },
     // studyArticleProvider: StudyArticleProvider,
   },
 });

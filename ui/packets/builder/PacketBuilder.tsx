@@ -9,6 +9,7 @@ import { CodedError } from '../../foundations/errors';
 import { formatRanges, parseRangeList, type Range } from '../../foundations/references';
 import { editionRegistry, editionsForPassage } from '../../foundations/releases';
 import type { CalendarRelease } from '../lectionary/calendarTypes';
+import { displayDate } from '../lectionary/churchYear';
 import { resolveSelection, selectionFromAddress } from '../lectionary/lectionary';
 import { buildPacket, isBuildCancellation, type Packet, type PacketSources } from './assemble';
 import { printPacket, savePacketHtml } from './exportPacket';
@@ -97,7 +98,7 @@ export function startOptions(address: string, calendar: CalendarRelease, context
       const selection = selectionFromAddress(calendar, params)!;
       const resolved = resolveSelection(calendar, selection);
       const ranges = resolved.packetRanges;
-      const title = `${resolved.observance.title} · ${new Date(`${resolved.observance.date}T12:00:00Z`).toLocaleDateString(undefined, { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' })}`;
+      const title = `${resolved.observance.title} · ${displayDate(resolved.observance.date)}`;
       options = {
         ...options,
         lectionary: { id: selection.observanceId, choices: selection.choices, extended: selection.extended },

@@ -2,13 +2,10 @@
 import type { JSX } from 'preact';
 import { imprintMessages } from '../../foundations/messages';
 import { expandRange, formatAnchor, formatRanges, isOldTestament, parseAnchor } from '../../foundations/references';
+import { displayDate } from '../lectionary/churchYear';
 import { seriesLabel } from '../lectionary/lectionary';
 import type { EditionReading, Packet } from './assemble';
 import { packetMessages as m } from './messages';
-
-function longDate(iso: string): string {
-  return new Date(`${iso}T12:00:00Z`).toLocaleDateString(undefined, { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' });
-}
 
 function ReadingBlock({ reading, n, notes, editionLine }: { reading: EditionReading; n?: number; notes: boolean; editionLine: boolean }) {
   const inRange = new Set(expandRange(reading.range));
@@ -69,7 +66,7 @@ export function PacketPreview({ packet }: { packet: Packet }): JSX.Element {
         <aside class="packet-appointed">
           <h2>{m.appointedReadings}</h2>
           <p>
-            {longDate(lectionary.observance.date)} · {seriesLabel(lectionary.observance.series, lectionary.observance.cycle)}
+            {displayDate(lectionary.observance.date)} · {seriesLabel(lectionary.observance.series, lectionary.observance.cycle)}
           </p>
           <ul>
             {lectionary.readings.map((reading) => (

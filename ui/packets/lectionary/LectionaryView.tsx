@@ -12,6 +12,7 @@ import { editionRegistry } from '../../foundations/releases';
 import { localKeys, readLocalChecked, writeLocal } from '../../foundations/storage';
 import type { CalendarRelease, LectionarySeries, Observance } from './calendarTypes';
 import { adjacentSunday, localToday, matchAddress, packetAddress, seriesLabel, upcomingSunday, type SearchResult } from './lectionary';
+import { displayDate } from './churchYear';
 import { lectionaryMessages as m } from './messages';
 import {
   browseAddress,
@@ -48,20 +49,6 @@ function sameRanges(a: readonly Range[], b: readonly Range[]): boolean {
 
 function plainClick(event: MouseEvent): boolean {
   return event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
-}
-
-function longDate(iso: string): string {
-  return new Date(`${iso}T12:00:00Z`).toLocaleDateString(undefined, {
-    weekday: 'long',
-    day: 'numeric',
-    month: 'long',
-    year: 'numeric',
-    timeZone: 'UTC',
-  });
-}
-
-function shortDate(iso: string): string {
-  return new Date(`${iso}T12:00:00Z`).toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric', timeZone: 'UTC' });
 }
 
 export function LectionaryView({ calendar, address, navigate, today }: LectionaryViewProps): JSX.Element {
@@ -287,7 +274,7 @@ function SearchResultItem({
         {observance.title}
         {observance.alternative ? m.alternativeObservance : ''}
       </p>
-      <p class="lectionary-date">{longDate(observance.date)}</p>
+      <p class="lectionary-date">{displayDate(observance.date, 'weekday')}</p>
       <ul>
         {result.matches.map((match) => {
           const href = matchAddress(address, result, match, edition);
@@ -436,7 +423,7 @@ function ObservanceView({ calendar, state, observance, change, go }: ObservanceV
         >
           {all.map((o) => (
             <option key={o.id} value={o.id}>
-              {shortDate(o.date)} · {o.title}
+              {displayDate(o.date, 'short')} · {o.title}
               {o.alternative ? m.alternativeObservance : ''}
             </option>
           ))}
@@ -448,7 +435,7 @@ function ObservanceView({ calendar, state, observance, change, go }: ObservanceV
         </p>
         <h3>{observance.title}</h3>
         <p class="lectionary-date">
-          {longDate(observance.date)}
+          {displayDate(observance.date, 'weekday')}
           {/observed/i.test(observance.dateLabel) ? m.observedDate : ''}
         </p>
         <label class="lectionary-check">

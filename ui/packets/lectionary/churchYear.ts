@@ -107,3 +107,12 @@ export function sundaysBetween(from: string, to: string): string[] {
   for (let day = sundayOnOrAfter(from); day <= to; day = addDays(day, 7)) sundays.push(day);
   return sundays;
 }
+
+/** A calendar date in the user's locale: "December 20, 2026", "Sunday, December 20, 2026" or "Dec 20, 2026". */
+export function displayDate(iso: string, style: 'long' | 'weekday' | 'short' = 'long'): string {
+  const options: Intl.DateTimeFormatOptions =
+    style === 'short'
+      ? { month: 'short', day: 'numeric', year: 'numeric' }
+      : { ...(style === 'weekday' ? { weekday: 'long' } : {}), day: 'numeric', month: 'long', year: 'numeric' };
+  return toDate(iso).toLocaleDateString(undefined, { ...options, timeZone: 'UTC' });
+}
