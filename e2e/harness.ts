@@ -9,7 +9,7 @@ import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { chromium, type Browser } from 'playwright-core';
+import { chromium, type Browser, type Page } from 'playwright-core';
 import chromiumFlags from './chromium-flags.json';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -128,4 +128,16 @@ export function launchBrowser(): Promise<Browser> {
     headless: true,
     args: chromiumFlags,
   });
+}
+
+/**
+ * Waits until the parts a page draws after its text (the chapter's units, the connections line,
+ * late style sheets and fonts) are in place, so that a scroll offset read next is not shifted by
+ * the browser's scroll anchoring when they arrive.
+ */
+export async function settled(page: Page): Promise<void> {
+  await page.waitForLoadState('networkidle');
+  await page.evaluate(() =>
+    document.fonts.ready.then(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))),
+  );
 }

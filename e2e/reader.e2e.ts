@@ -4,7 +4,7 @@
 // search box and the Scripture search pager.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
+import { FIXTURE_STORE, launchBrowser, settled, startServer, type Server } from './harness';
 
 let browser: Browser;
 let server: Server;
@@ -153,6 +153,7 @@ describe('passages and editions', () => {
 describe('selecting in place', () => {
   it('keeps the chapter, the selected words, the focus and the scroll offset under the popover', async () => {
     await read('read/JHN/3?translation=BSB');
+    await settled(page);
     const points = await page.evaluate(() => {
       const article = document.querySelector('article.scripture') as HTMLElement & { kept?: boolean };
       article.kept = true;

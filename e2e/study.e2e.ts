@@ -4,7 +4,7 @@
 import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { interfaceDirectory, launchBrowser, packStore, ROOT, startServer, type Server } from './harness';
+import { interfaceDirectory, launchBrowser, packStore, ROOT, settled, startServer, type Server } from './harness';
 import { writeStudyTree } from './studyFixtures';
 
 let browser: Browser;
@@ -70,6 +70,7 @@ async function selectWords(anchor: string, from: number, to: number): Promise<vo
 describe('opening and closing a study', () => {
   it('returns to the address, offset and focus it was opened from', async () => {
     await read('read/JHN/3?translation=BSB');
+    await settled(page);
     await page.locator('#verse-link-JHN\\.3\\.5').click();
     await popover().waitFor();
     await page.waitForTimeout(300);
