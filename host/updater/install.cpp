@@ -92,6 +92,23 @@ bool exchange(const fs::path& a, const fs::path& b) {
 #endif
 }
 
+std::string archive_why(archive* a) {
+  const char* why = archive_error_string(a);
+  return why != nullptr ? why : "unknown error";
+}
+
+// libarchive reads the archive through an ArchiveReader, so every byte it unpacks was hashed.
+la_ssize_t read_block(archive* a, void* client, const void** buffer) {
+  auto* reader = static_cast<ArchiveReader*>(client);
+  auto block = reader->next();
+  if (!block) {
+    archive_set_error(a, EIO, "%s", block.error().message.c_str());
+    return -1;
+  }
+  *buffer = block->data();
+  return static_cast<la_ssize_t>(block->size());
+}
+
 }  // namespace
 
 Status check_ownership(const fs::path& directory, const fs::path& executable) {
@@ -122,7 +139,9 @@ InstallLocation install_location_of(const fs::path& executable) {
   return InstallLocation{executable.parent_path(), executable};
 }
 
-Status extract_archive(const fs::path& archive_path, const fs::path& into) {
+namespace {
+
+Status extract_from(ArchiveReader& reader, const fs::path& into) {
   std::unique_ptr<archive, ReadDeleter> in(archive_read_new());
   std::unique_ptr<archive, WriteDeleter> out(archive_write_disk_new());
   if (!in || !out) return install_error("out of memory");
@@ -131,8 +150,8 @@ Status extract_archive(const fs::path& archive_path, const fs::path& into) {
   archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
                                                 ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                 ARCHIVE_EXTRACT_NO_OVERWRITE);
-  if (archive_read_open_filename(in.get(), archive_path.c_str(), 64 * 1024) != ARCHIVE_OK) {
-    return install_error(std::string("cannot open the update archive: ") + archive_error_string(in.get()));
+  if (archive_read_open(in.get(), &reader, nullptr, read_block, nullptr) != ARCHIVE_OK) {
+    return install_error(std::string("cannot open the update archive: ") + archive_why(in.get()));
   }
   archive_entry* entry = nullptr;
   int r;
@@ -150,7 +169,7 @@ Status extract_archive(const fs::path& archive_path, const fs::path& into) {
     archive_entry_set_perm(entry, type == AE_IFDIR ? (perm | 0700) : (perm | 0600));
     archive_entry_set_pathname(entry, (into / *rel).c_str());
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK) {
-      return install_error("cannot unpack " + *rel + ": " + archive_error_string(out.get()));
+      return install_error("cannot unpack " + *rel + ": " + archive_why(out.get()));
     }
     if (type == AE_IFREG) {
       const void* buf;
@@ -158,27 +177,37 @@ Status extract_archive(const fs::path& archive_path, const fs::path& into) {
       la_int64_t offset;
       while ((r = archive_read_data_block(in.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
         if (archive_write_data_block(out.get(), buf, size, offset) != ARCHIVE_OK) {
-          return install_error("cannot write " + *rel + ": " + archive_error_string(out.get()));
+          return install_error("cannot write " + *rel + ": " + archive_why(out.get()));
         }
       }
       if (r != ARCHIVE_EOF) {
-        return install_error("the update archive is damaged at " + *rel + ": " + archive_error_string(in.get()));
+        return install_error("the update archive is damaged at " + *rel + ": " + archive_why(in.get()));
       }
     }
     if (archive_write_finish_entry(out.get()) != ARCHIVE_OK) {
-      return install_error("cannot finish " + *rel + ": " + archive_error_string(out.get()));
+      return install_error("cannot finish " + *rel + ": " + archive_why(out.get()));
     }
   }
   if (r != ARCHIVE_EOF) {
-    return install_error(std::string("the update archive is damaged: ") + archive_error_string(in.get()));
+    return install_error(std::string("the update archive is damaged: ") + archive_why(in.get()));
   }
   if (archive_write_close(out.get()) != ARCHIVE_OK) {
-    return install_error(std::string("cannot finish unpacking: ") + archive_error_string(out.get()));
+    return install_error(std::string("cannot finish unpacking: ") + archive_why(out.get()));
   }
   return Ok{};
 }
 
-Status install_archive(const fs::path& archive_path, const InstallLocation& where) {
+}  // namespace
+
+Status extract_archive(const ArchiveFile& archive, const fs::path& into) {
+  ArchiveReader reader(archive);
+  const auto unpacked = extract_from(reader, into);
+  // A changed file is reported as such, whether or not it still unpacked.
+  if (auto same = reader.finish(); !same) return same;
+  return unpacked;
+}
+
+Status install_archive(const ArchiveFile& archive, const InstallLocation& where) {
   const fs::path dir = where.directory;
   std::error_code ec;
   const auto dir_status = fs::status(dir, ec);
@@ -192,7 +221,7 @@ Status install_archive(const fs::path& archive_path, const InstallLocation& wher
   auto stage = make_sibling_dir(dir, ".update-");
   if (!stage) return stage.error();
   const fs::path staged = stage.value();
-  if (auto unpacked = extract_archive(archive_path, staged); !unpacked) {
+  if (auto unpacked = extract_archive(archive, staged); !unpacked) {
     remove_quietly(staged);
     return unpacked;
   }

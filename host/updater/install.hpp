@@ -4,6 +4,7 @@
 // two directories are then swapped in one step, so a failure at any point leaves the installed
 // program as it was.
 
+#include "archive_file.hpp"
 #include "result.hpp"
 
 #include <filesystem>
@@ -31,13 +32,15 @@ Status check_ownership(const std::filesystem::path& directory, const std::filesy
 InstallLocation install_location_of(const std::filesystem::path& executable);
 
 // Unpacks into `into` (an existing empty directory). Only regular files and directories with
-// relative paths free of ".." are accepted; anything else fails the whole archive.
-Status extract_archive(const std::filesystem::path& archive, const std::filesystem::path& into);
+// relative paths free of ".." are accepted; anything else fails the whole archive, and so does a
+// file that no longer comes to the length and digest it was sealed with.
+Status extract_archive(const ArchiveFile& archive, const std::filesystem::path& into);
 
 // Refuses, changing nothing, a directory whose install manifest does not prove it is the program's
 // (a `tessera` placed among other files must never have them replaced). Unpacks, checks that the
-// executable is present and that the new version carries its own manifest, and swaps the directories. The directory's
-// parent must be writable (the unpacked copy is made there so the swap stays on one file system).
-Status install_archive(const std::filesystem::path& archive, const InstallLocation& where);
+// executable is present and that the new version carries its own manifest, and swaps the
+// directories. The directory's parent must be writable (the unpacked copy is made there so the swap
+// stays on one file system).
+Status install_archive(const ArchiveFile& archive, const InstallLocation& where);
 
 }  // namespace tessera::updater

@@ -2,10 +2,6 @@
 
 #include "http.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,28 +12,17 @@ namespace {
 
 constexpr std::size_t kMaxManifestBytes = 4 << 20;
 
-void remove_file_quietly(const fs::path& path) {
-  if (path.empty()) return;
-  std::error_code ec;
-  fs::remove(path, ec);
-}
-
 bool is_https(const std::string& url) { return url.rfind("https://", 0) == 0 && url.size() > 8; }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
 struct Updater::Pending {
   Offer offer;
-  std::mutex busy;       // one transfer or install at a time per handle
-  fs::path archive;      // verified download, empty until download() succeeds
+  std::mutex busy;                     // one transfer or install at a time per handle
+  std::optional<ArchiveFile> archive;  // the verified download, until it is installed
   bool installed = false;
 
   explicit Pending(Offer o) : offer(std::move(o)) {}
-  ~Pending() { remove_file_quietly(archive); }
 };
 
 Updater::Updater(UpdaterSettings settings, UpdaterEnvironment environment)
@@ -118,17 +103,11 @@ Status Updater::download(std::uint32_t handle, const ProgressSink& progress) {
 
   std::error_code ec;
   fs::create_directories(env_.work_dir, ec);
-  std::string name = (env_.work_dir / "tessera-update-XXXXXX").string();
-  const int fd = ::mkstemp(name.data());  // private to this user (mode 0600)
-  if (fd < 0) return make_error(ErrorCode::Install, "cannot create a file for the download in " + env_.work_dir.string());
-  const fs::path file(name);
-  std::unique_ptr<std::FILE, FileCloser> out(::fdopen(fd, "wb"));
-  if (!out) {
-    ::close(fd);
-    remove_file_quietly(file);
-    return make_error(ErrorCode::Install, "cannot write the download");
-  }
+  auto file = ArchiveFile::create(env_.work_dir);
+  if (!file) return file.error();
 
+  // The verifier and the file see the same bytes, and install() unpacks only bytes that still hash
+  // to what was written here.
   minisign::Verifier verifier(key_, signature.value());
   bool write_failed = false;
   DownloadSink sink;
@@ -136,7 +115,7 @@ Status Updater::download(std::uint32_t handle, const ProgressSink& progress) {
     if (progress) progress(ProgressEvent{ProgressKind::Started, length, 0});
   };
   sink.data = [&](std::span<const std::uint8_t> bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) {
+    if (!file->append(bytes)) {
       write_failed = true;
       return false;
     }
@@ -148,31 +127,20 @@ Status Updater::download(std::uint32_t handle, const ProgressSink& progress) {
   options.ca_file = env_.ca_file;
   options.cancel = &stopping_;
   auto fetched = http_download(pending->offer.entry.url, options, sink);
-  const bool closed = std::fclose(out.release()) == 0;
-  if (write_failed || (fetched && !closed)) {
-    remove_file_quietly(file);
-    return make_error(ErrorCode::Install, "cannot write the download to " + env_.work_dir.string());
-  }
-  if (!fetched) {
-    remove_file_quietly(file);
-    return fetched;
-  }
+  if (write_failed) return make_error(ErrorCode::Install, "cannot write the download to " + env_.work_dir.string());
+  if (!fetched) return fetched;
+  file->seal();
   if (progress) progress(ProgressEvent{ProgressKind::Finished, std::nullopt, 0});
-  if (auto verified = verifier.finish(); !verified) {
-    remove_file_quietly(file);
-    return verified;
-  }
+  if (auto verified = verifier.finish(); !verified) return verified;
   const std::string& url = pending->offer.entry.url;
   const std::string path = url.substr(0, url.find_first_of("?#"));
   const std::string file_name = path.substr(path.find_last_of('/') + 1);
   if (auto bound = minisign::check_trusted_comment(signature.value().trusted_comment, pending->offer.manifest.version_text,
                                                    file_name);
       !bound) {
-    remove_file_quietly(file);
     return bound;
   }
-  remove_file_quietly(pending->archive);
-  pending->archive = file;
+  pending->archive = std::move(file.value());
   return Ok{};
 }
 
@@ -182,13 +150,12 @@ Status Updater::install(std::uint32_t handle) {
   std::unique_lock busy(pending->busy, std::try_to_lock);
   if (!busy) return make_error(ErrorCode::Busy, "the update is already being downloaded or installed");
   if (pending->installed) return Ok{};
-  if (pending->archive.empty()) return make_error(ErrorCode::Install, "the update has not been downloaded");
+  if (!pending->archive) return make_error(ErrorCode::Install, "the update has not been downloaded");
   if (stopping_) return make_error(ErrorCode::Install, "the program is ending");
-  auto installed = install_archive(pending->archive, env_.install);
+  auto installed = install_archive(*pending->archive, env_.install);
   if (!installed) return installed;
   pending->installed = true;
-  remove_file_quietly(pending->archive);
-  pending->archive.clear();
+  pending->archive.reset();
   return Ok{};
 }
 

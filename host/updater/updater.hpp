@@ -3,9 +3,10 @@
 // download and verify the offered archive, install it. Every operation blocks; the bridge runs
 // them off the main thread, and they may run on several threads at once.
 //
-// A check that finds an update issues a handle for it. The handle owns the downloaded archive (a
-// file in the work directory) until it is installed or the handle is released; releasing is the
-// caller's duty, and an unknown handle is never an error to release.
+// A check that finds an update issues a handle for it. The handle owns the downloaded archive (an
+// open file without a name in the work directory, gone with its handle) until it is installed or
+// the handle is released; releasing is the caller's duty, and an unknown handle is never an error
+// to release.
 
 #include "install.hpp"
 #include "manifest.hpp"

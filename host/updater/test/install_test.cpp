@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -31,13 +32,9 @@ struct Installed {
     fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
 
-  fs::path archive(const std::string& bytes) const {
-    const auto path = scratch.path() / "update.tar.gz";
-    tt::write_file(path, bytes);
-    return path;
-  }
+  tu::ArchiveFile archive(const std::string& bytes) const { return tt::archive_file(bytes, scratch.path()); }
 
-  // Names directly beside the installed directory: nothing but "app" and the archive after any install.
+  // Names directly beside the installed directory: nothing but "app" after any install.
   std::vector<std::string> siblings() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(scratch.path())) names.push_back(e.path().filename().string());
@@ -46,7 +43,7 @@ struct Installed {
   }
 };
 
-const std::vector<std::string> kClean{"app", "update.tar.gz"};
+const std::vector<std::string> kClean{"app"};
 
 }  // namespace
 
@@ -113,6 +110,54 @@ TEST(Install, FailuresLeaveTheInstalledProgramAlone) {
     EXPECT_FALSE(fs::exists(installed.scratch.path().parent_path() / "escape.txt"));
     EXPECT_FALSE(fs::exists("/tmp/tessera-escape.txt"));
   }
+}
+
+// What is unpacked is what was verified: the archive file is read once more and must come to the
+// length and digest it was sealed with, whatever changed it in between.
+TEST(Install, RefusesAnArchiveChangedAfterItWasSealed) {
+  const auto good = tt::make_tar_gz(tt::program_items("4.7.2"));
+  const auto other = tt::make_tar_gz(tt::program_items("6.6.6"));
+  const struct {
+    const char* name;
+    std::function<void(int fd)> change;
+  } cases[] = {
+      {"replaced by another archive",
+       [&](int fd) {
+         ASSERT_EQ(::ftruncate(fd, 0), 0);
+         ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+       }},
+      {"one byte changed",
+       [&](int fd) {
+         const char byte = static_cast<char>(good[good.size() / 2] ^ 1);
+         ASSERT_EQ(::pwrite(fd, &byte, 1, static_cast<off_t>(good.size() / 2)), 1);
+       }},
+      {"bytes appended", [&](int fd) { ASSERT_EQ(::pwrite(fd, "tail", 4, static_cast<off_t>(good.size())), 4); }},
+      {"cut short", [&](int fd) { ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(good.size() - 10)), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed installed;
+    const auto archive = installed.archive(good);
+    c.change(archive.fd());
+    const auto before = tt::snapshot(installed.app);
+    const auto status = tu::install_archive(archive, installed.where);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, tu::ErrorCode::Verification) << status.error().message;
+    EXPECT_EQ(status.error().message, "the update archive changed after it was verified");
+    EXPECT_EQ(tt::snapshot(installed.app), before);
+    EXPECT_EQ(installed.siblings(), kClean);
+  }
+}
+
+// The download has no name, so nothing can swap or edit it by path while it waits to be installed.
+TEST(Install, ArchiveFilesHaveNoName) {
+  tt::ScratchDir dir;
+  const auto file = tt::archive_file("bytes", dir.path());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(file.size(), 5u);
+  char link[512] = {};
+  ASSERT_GT(::readlink(("/proc/self/fd/" + std::to_string(file.fd())).c_str(), link, sizeof link - 1), 0);
+  EXPECT_TRUE(std::string(link).ends_with(" (deleted)")) << link;
 }
 
 TEST(Install, RefusesAMissingDirectoryOrAProgramOutsideIt) {

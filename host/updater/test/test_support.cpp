@@ -37,6 +37,15 @@ std::string base64(const void* data, std::size_t size) {
   return out;
 }
 
+ArchiveFile archive_file(const std::string& bytes, const fs::path& dir) {
+  auto file = ArchiveFile::create(dir);
+  if (!file || !file->append({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
+    throw std::runtime_error("cannot write an archive file in " + dir.string());
+  }
+  file->seal();
+  return std::move(file.value());
+}
+
 std::string TestKey::public_file() const {
   std::string raw = "Ed";
   raw.append(reinterpret_cast<const char*>(id.data()), id.size());

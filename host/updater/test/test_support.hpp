@@ -2,6 +2,7 @@
 // Helpers for the updater tests: a signing key made at run time, update archives, scratch
 // directories, and a loopback HTTPS server with a certificate that only the tests trust.
 
+#include "archive_file.hpp"
 #include "minisign.hpp"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ struct ArchiveItem {
   std::string content;  // file body, or link target
   int mode = 0644;
 };
+// A sealed archive file in `dir` holding `bytes`, as a verified download leaves it.
+ArchiveFile archive_file(const std::string& bytes, const fs::path& dir);
+
 // A gzip-compressed tar of the items, in order.
 std::string make_tar_gz(const std::vector<ArchiveItem>& items);
 

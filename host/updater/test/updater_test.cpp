@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <chrono>
 #include <future>
@@ -88,6 +89,23 @@ class UpdaterTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
     return names;
+  }
+
+  // The descriptor paths of this process's open downloads, as /proc shows them.
+  std::vector<std::string> download_fds() const {
+    std::vector<std::string> paths;
+    const std::string prefix = (work_ / "tessera-update-").string();
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const auto link = fs::read_symlink(e.path(), ec);
+      if (!ec && link.string().starts_with(prefix)) paths.push_back(e.path().string());
+    }
+    return paths;
+  }
+  std::size_t open_downloads() const { return download_fds().size(); }
+  std::string download_fd_path() const {
+    const auto paths = download_fds();
+    return paths.size() == 1 ? paths.front() : std::string();
   }
 
   std::vector<std::string> beside_app() const {
@@ -336,9 +354,10 @@ TEST_F(UpdaterTest, HandlesAreReleasedAndOwnTheirDownload) {
 
   // A downloaded, uninstalled archive goes away with its handle; nothing was installed.
   ASSERT_TRUE(u->download((*first)->handle, nullptr));
-  EXPECT_EQ(work_files().size(), 1u);
+  EXPECT_TRUE(work_files().empty());  // held open without a name
+  EXPECT_EQ(open_downloads(), 1u);
   u->release((*first)->handle);
-  EXPECT_TRUE(work_files().empty());
+  EXPECT_EQ(open_downloads(), 0u);
   EXPECT_EQ(tt::read_file(app_ / "share" / "VERSION"), "4.7.1\n");
 
   // A released handle can no longer be used; releasing it again, or one never issued, is harmless.
@@ -359,7 +378,35 @@ TEST_F(UpdaterTest, HandlesAreReleasedAndOwnTheirDownload) {
   EXPECT_EQ(u->open_handles(), 2u);
   u->release_all();
   EXPECT_EQ(u->open_handles(), 0u);
-  EXPECT_TRUE(work_files().empty());
+  EXPECT_EQ(open_downloads(), 0u);
+}
+
+// Between download and install the downloaded file is changed (here: replaced by another, unsigned
+// archive, wherever it lives): the install refuses it and the program stays as it was.
+TEST_F(UpdaterTest, InstallsOnlyTheBytesItVerified) {
+  const auto archive = tt::make_tar_gz(tt::program_items("4.7.2"));
+  const auto forged = tt::make_tar_gz(tt::program_items("6.6.6"));
+  publish(archive, key_.sign(archive, "version:4.7.2\tfile:update.tar.gz"));
+  const auto u = updater(key_);
+  const auto found = u->check(30s);
+  ASSERT_TRUE(found && found->has_value());
+  ASSERT_TRUE(u->download((*found)->handle, nullptr));
+
+  const auto named = work_files();
+  const std::string target = named.empty() ? download_fd_path() : (work_ / named.front()).string();
+  ASSERT_FALSE(target.empty());
+  {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << forged;
+  }
+  const auto before = tt::snapshot(app_);
+  const auto status = u->install((*found)->handle);
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error().code, tu::ErrorCode::Verification) << status.error().message;
+  EXPECT_EQ(tt::snapshot(app_), before);
+  EXPECT_EQ(tt::run("'" + (app_ / "tessera").string() + "'"), "4.7.1\n");
+  EXPECT_EQ(beside_app(), (std::vector<std::string>{"app", "work"}));
+  u->release((*found)->handle);
 }
 
 TEST_F(UpdaterTest, FailedDownloadInstallsNothing) {
