@@ -34,11 +34,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
     rolldownOptions: {
-      input: {
-        index: here('ui/index.html'),
-        // The library search worker, built beside the document until a view starts it.
-        'search.worker': here('ui/search/search.worker.ts'),
-      },
+      input: { index: here('ui/index.html') },
       output: { entryFileNames: 'assets/[name]-[hash].js' },
       // Font faces point into the served tree (fonts emitted by the plugin above, content files).
       external: [/^\/fonts\//, /^\/corpus\//],

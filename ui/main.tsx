@@ -19,6 +19,7 @@ import {
   loadOriginalLanguageReader,
 } from './original-languages';
 import { installLectionary } from './packets';
+import { installSearch } from './search';
 import { ConnectionCatalogRoute, installConnections, installStudy } from './study';
 
 // The study pane and the selection popover fill the reader's places before it first renders.
@@ -31,6 +32,7 @@ installConnections();
 installLectionary();
 installLibrary();
 installLibraryStudy();
+installSearch();
 // A document opened at `/` continues at the saved reading position, before the first dispatch.
 startReader();
 // A document opened on the English Septuagint asks for its reader's code at once, not after the first render.

@@ -7,7 +7,11 @@ export interface FixtureDoc {
   id: string;
   title: string;
   book?: string;
-  paragraphs: string[];
+  author?: string;
+  sourceUrl?: string;
+  notice?: string;
+  /** Plain paragraphs, or blocks with their markdown source. */
+  paragraphs: (string | { text: string; markdown: string })[];
 }
 
 function varints(values: number[]): number[] {
@@ -30,17 +34,17 @@ export function fixtureRelease(collections: Record<string, FixtureDoc[]>) {
     const blocks: [number, number][] = [];
     const texts: string[] = [];
     const shard = `text/${collection}.bin`;
-    const shardDocs: Record<string, { text: string }[]> = {};
+    const shardDocs: Record<string, { text: string; markdown?: string }[]> = {};
     const documents = docs.map((doc, d) => {
-      const docBlocks = [doc.title, ...doc.paragraphs];
-      docBlocks.forEach((text, b) => {
+      const docBlocks = [{ text: doc.title }, ...doc.paragraphs.map((block) => (typeof block === 'string' ? { text: block } : block))];
+      docBlocks.forEach(({ text }, b) => {
         blocks.push([d, b]);
         texts.push(text);
       });
-      shardDocs[doc.id] = docBlocks.map((text) => ({ text }));
+      shardDocs[doc.id] = docBlocks;
       return {
-        id: doc.id, title: doc.title, author: '', release: 'r', book: doc.book ?? '', sourceUrl: '',
-        shard, notice: '', collection, blocks: docBlocks.length,
+        id: doc.id, title: doc.title, author: doc.author ?? '', release: 'r', book: doc.book ?? '',
+        sourceUrl: doc.sourceUrl ?? '', shard, notice: doc.notice ?? '', collection, blocks: docBlocks.length,
       };
     });
     files[shard] = { schemaVersion: 1, releaseId: 'search-x', documents: shardDocs };

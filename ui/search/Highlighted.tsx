@@ -1,0 +1,86 @@
+/**
+ * Query matches shown in text: the highlight ranges are computed on the whole text, then each
+ * Hebrew or other run of it receives the parts of the ranges that fall inside it.
+ */
+import type { JSX } from 'preact';
+import { isolateHebrewRuns } from '../original-languages';
+import { highlightRanges, type Range } from './match';
+
+type Groups = readonly (readonly string[])[];
+
+function pieces(text: string, offset: number, ranges: readonly Range[]): (string | JSX.Element)[] {
+  const end = offset + text.length;
+  const out: (string | JSX.Element)[] = [];
+  let at = offset;
+  for (const range of ranges) {
+    if (range.end <= at || range.start >= end) continue;
+    const start = Math.max(range.start, at);
+    const stop = Math.min(range.end, end);
+    if (start > at) out.push(text.slice(at - offset, start - offset));
+    out.push(<mark class="search-mark">{text.slice(start - offset, stop - offset)}</mark>);
+    at = stop;
+  }
+  if (at < end) out.push(text.slice(at - offset));
+  return out;
+}
+
+export function Highlighted({ text, groups }: { text: string; groups: Groups }): JSX.Element {
+  const ranges = highlightRanges(text, groups);
+  let offset = 0;
+  return (
+    <>
+      {isolateHebrewRuns(text).map((run, index) => {
+        const start = offset;
+        offset += run.text.length;
+        const content = pieces(run.text, start, ranges);
+        return run.rtl ? (
+          <bdi key={index} dir="rtl" class="hebrew-run">
+            {content}
+          </bdi>
+        ) : (
+          <span key={index}>{content}</span>
+        );
+      })}
+    </>
+  );
+}
+
+const BLOCK_ELEMENTS = 'p,li,h1,h2,h3,h4,h5,h6,blockquote,pre,td,th,dt,dd,figcaption';
+
+/**
+ * Marks the query's matches in the rendered text under `root`, replacing earlier marks. The text is
+ * joined in document order; a match crossing an element boundary is marked piece by piece, but
+ * two blocks are kept apart, so a phrase never runs from one paragraph into the next.
+ */
+export function markMatches(root: HTMLElement, groups: Groups): void {
+  for (const mark of [...root.querySelectorAll('mark.search-mark')]) mark.replaceWith(...mark.childNodes);
+  root.normalize();
+  const walker = root.ownerDocument.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  const nodes: { node: Text; start: number }[] = [];
+  let joined = '';
+  let lastBlock: Element | null | undefined;
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const block = node.parentElement?.closest(BLOCK_ELEMENTS) ?? null;
+    if (lastBlock !== undefined && block !== lastBlock) joined += '\n';
+    lastBlock = block;
+    nodes.push({ node: node as Text, start: joined.length });
+    joined += (node as Text).data;
+  }
+  const ranges = highlightRanges(joined, groups);
+  if (ranges.length === 0) return;
+  for (const { node, start } of nodes) {
+    const end = start + node.data.length;
+    const inside = ranges.filter((range) => range.start < end && range.end > start);
+    // From the last piece back, so that the earlier offsets stay valid while the node is split.
+    for (const range of inside.reverse()) {
+      const from = Math.max(range.start, start) - start;
+      const to = Math.min(range.end, end) - start;
+      const piece = node.splitText(from);
+      piece.splitText(to - from);
+      const mark = root.ownerDocument.createElement('mark');
+      mark.className = 'search-mark';
+      piece.replaceWith(mark);
+      mark.append(piece);
+    }
+  }
+}
