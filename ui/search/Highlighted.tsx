@@ -48,27 +48,36 @@ export function Highlighted({ text, groups }: { text: string; groups: Groups }):
 const BLOCK_ELEMENTS = 'p,li,h1,h2,h3,h4,h5,h6,blockquote,pre,td,th,dt,dd,figcaption';
 
 /**
- * Marks the query's matches in the rendered text under `root`, replacing earlier marks. The text is
- * joined in document order; a match crossing an element boundary is marked piece by piece, but
- * two blocks are kept apart, so a phrase never runs from one paragraph into the next.
+ * Marks the query's matches in the rendered text under `root`, replacing earlier marks. The text of
+ * each block (paragraph, heading, list item) is joined in document order, and a match crossing an
+ * element boundary inside it is marked piece by piece; as in the search itself, a phrase never
+ * runs from one block into the next.
  */
 export function markMatches(root: HTMLElement, groups: Groups): void {
   for (const mark of [...root.querySelectorAll('mark.search-mark')]) mark.replaceWith(...mark.childNodes);
   root.normalize();
   const walker = root.ownerDocument.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-  const nodes: { node: Text; start: number }[] = [];
-  let joined = '';
-  let lastBlock: Element | null | undefined;
+  const blocks = new Map<Element | null, Text[]>();
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const block = node.parentElement?.closest(BLOCK_ELEMENTS) ?? null;
-    if (lastBlock !== undefined && block !== lastBlock) joined += '\n';
-    lastBlock = block;
-    nodes.push({ node: node as Text, start: joined.length });
-    joined += (node as Text).data;
+    const nodes = blocks.get(block) ?? [];
+    nodes.push(node as Text);
+    blocks.set(block, nodes);
+  }
+  for (const nodes of blocks.values()) markBlock(root.ownerDocument, nodes, groups);
+}
+
+function markBlock(document: Document, nodes: readonly Text[], groups: Groups): void {
+  const starts: number[] = [];
+  let joined = '';
+  for (const node of nodes) {
+    starts.push(joined.length);
+    joined += node.data;
   }
   const ranges = highlightRanges(joined, groups);
   if (ranges.length === 0) return;
-  for (const { node, start } of nodes) {
+  nodes.forEach((node, index) => {
+    const start = starts[index]!;
     const end = start + node.data.length;
     const inside = ranges.filter((range) => range.start < end && range.end > start);
     // From the last piece back, so that the earlier offsets stay valid while the node is split.
@@ -77,10 +86,10 @@ export function markMatches(root: HTMLElement, groups: Groups): void {
       const to = Math.min(range.end, end) - start;
       const piece = node.splitText(from);
       piece.splitText(to - from);
-      const mark = root.ownerDocument.createElement('mark');
+      const mark = document.createElement('mark');
       mark.className = 'search-mark';
       piece.replaceWith(mark);
       mark.append(piece);
     }
-  }
+  });
 }

@@ -96,7 +96,8 @@ function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog }): JSX
         .sort()
     : [];
   const browseWork = work ?? 'all';
-  const fulltext = `/library?view=fulltext${work ? `&collection=${work === 'isbe' ? 'isbe' : 'lutheran'}` : ''}${q ? `&q=${encodeURIComponent(q)}` : ''}`;
+  // Each work is a collection of the library search under its own id.
+  const fulltext = `/library?view=fulltext${work ? `&collection=${encodeURIComponent(work)}` : ''}${q ? `&q=${encodeURIComponent(q)}` : ''}`;
   return (
     <div class="encyclopedia-index">
       <h2>{m.encyclopediasHeading}</h2>
