@@ -20,4 +20,5 @@ add_executable(tessera_hebrew_tests
 )
 target_link_libraries(tessera_hebrew_tests PRIVATE tessera_hebrew tessera_scripture GTest::gtest_main)
 target_compile_definitions(tessera_hebrew_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(tessera_hebrew_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 600)
+# The builds from the public sources take minutes under the sanitizers; the limit only catches a hang.
+gtest_discover_tests(tessera_hebrew_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 1800)

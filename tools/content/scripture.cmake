@@ -40,5 +40,5 @@ add_executable(tessera_scripture_tests
 )
 target_link_libraries(tessera_scripture_tests PRIVATE tessera_scripture GTest::gtest_main)
 target_compile_definitions(tessera_scripture_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
-# The real-source build inside runs a few seconds (longer under the sanitizers).
-gtest_discover_tests(tessera_scripture_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 600)
+# The builds from the public sources take minutes under the sanitizers; the limit only catches a hang.
+gtest_discover_tests(tessera_scripture_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 1800)
