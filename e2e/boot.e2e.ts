@@ -1,31 +1,15 @@
 // The document's start in a real browser against tessera-serve with the fixture tree: address
 // normalisation, the request error, the outside-link rule in a plain browser (no host bridge),
 // and the Sources & Editions page listing what the tree installs.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
+import type { BrowserContext, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
 let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext();
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: FIXTURE_STORE }, (session) => ({ server, context, page } = session));
 
 async function requestError(path: string): Promise<{ heading: string; message: string; button: string }> {
   await page.goto(server.url + path);

@@ -1,31 +1,14 @@
 // The commentary and background modes of the study pane in a real browser against tessera-serve:
 // on the real Barnes, Clarke, ISBE and Easton releases when the content build had the sources,
 // else on the fixture tree (both have John 3, Genesis 1 and Esther 1:10 citations).
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, REAL_STORE, realText as real, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, REAL_STORE, realText as real, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(real ? REAL_STORE : FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: real ? REAL_STORE : FIXTURE_STORE }, (session) => ({ server, page } = session));
 
 const pane = () => page.locator('dialog[data-study-dialog][open]');
 

@@ -1,30 +1,13 @@
 // Textual units on the fixture tree: the reader's marker opens the unit's comparison, the note
 // study shows the footnote alone, and the pane never calls a footnote a reviewed explanation.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: FIXTURE_STORE }, (session) => ({ server, page } = session));
 
 const summary = () =>
   page.locator('.edition-summary li').evaluateAll((items) => items.map((item) => `${item.querySelector('abbr')?.textContent} ${item.getAttribute('data-state')}`));

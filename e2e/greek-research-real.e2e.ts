@@ -1,31 +1,14 @@
 // The Greek research explorer on the real Nestle 1904 analysis, when the content build had the
 // public sources (build/content/pins.json says so); skipped otherwise.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, REAL_STORE, realText, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
 describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
-  beforeAll(async () => {
-    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
-  });
-
-  afterAll(async () => {
-    await Promise.all([browser?.close(), server?.stop()]);
-  });
-
-  beforeEach(async () => {
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    page = await context.newPage();
-  });
-
-  afterEach(async () => {
-    await context.close();
-  });
+  browserSession({ store: REAL_STORE }, (session) => ({ server, page } = session));
 
   async function status(path: string): Promise<string> {
     await page.goto(server.url + path);

@@ -2,9 +2,9 @@
 // the real Nestle 1904 analysis and lexicons when the content build had the sources, else with the
 // fixture tree (both have John 1 and 3). Display and rows, choosing a word, reload, the passage limit,
 // a stale word address, popups and Escape, the detail's move between its two places.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, REAL_STORE, realText as real, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, REAL_STORE, realText as real, type Server } from './harness';
 
 const STUDY = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.5&panel=greek';
 /** John 1 and John 3:1–30 (81 verses), and one verse fewer. */
@@ -13,27 +13,10 @@ const AT_LIMIT = 'read/JHN/1?translation=BSB&passage=JHN.1.1-JHN.1.51%3BJHN.3.1-
 /** A word of lemma ὁ (Strong's 3588) in John 1:1, and the word after it. */
 const [WORD, NEXT] = real ? ['JHN.1.1!4', 'JHN.1.1!5'] : ['JHN.1.1!5', 'JHN.1.1!6'];
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(real ? REAL_STORE : FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: real ? REAL_STORE : FIXTURE_STORE }, (session) => ({ server, page } = session));
 
 const address = () => page.evaluate(() => location.pathname + location.search);
 const pane = () => page.locator('dialog[data-study-dialog][open]');

@@ -9,7 +9,8 @@ import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import chromiumFlags from './chromium-flags.json';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -140,4 +141,52 @@ export async function settled(page: Page): Promise<void> {
   await page.evaluate(() =>
     document.fonts.ready.then(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))),
   );
+}
+
+/** What a browser test works with: the scope's server and browser, and the test's own page. */
+export interface Session {
+  server: Server;
+  browser: Browser;
+  context: BrowserContext;
+  page: Page;
+}
+
+export interface SessionOptions {
+  /** The store to serve, or how to make it (once, before the server starts). */
+  store: string | (() => Promise<string>);
+  /** 1280 × 900 unless given. */
+  viewport?: { width: number; height: number };
+  /** Lets the page read and write the clipboard (copying tests). */
+  clipboard?: boolean;
+}
+
+/**
+ * Sets up the enclosing file or describe block for browser tests: one server and one browser for
+ * the block, a fresh context and page for each test, handed to `use` before the test runs.
+ */
+export function browserSession(options: SessionOptions, use: (session: Session) => void): void {
+  let server: Server;
+  let browser: Browser;
+  let context: BrowserContext;
+
+  beforeAll(async () => {
+    const store = typeof options.store === 'string' ? options.store : await options.store();
+    [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
+  });
+
+  afterAll(async () => {
+    await Promise.all([browser?.close(), server?.stop()]);
+  });
+
+  beforeEach(async () => {
+    context = await browser.newContext({ viewport: options.viewport ?? { width: 1280, height: 900 } });
+    if (options.clipboard) {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
+    }
+    use({ server, browser, context, page: await context.newPage() });
+  });
+
+  afterEach(async () => {
+    await context.close();
+  });
 }

@@ -3,9 +3,9 @@
 // tree's Hebrew words are real excerpts (Genesis 1, Psalm 23, Malachi 3), so most checks run on both.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, fixtureTree, launchBrowser, REAL_PINS, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, fixtureTree, REAL_PINS, REAL_STORE, realText, type Server } from './harness';
 
 const RELEASE = 'original-languages-2026-10-09-v1';
 const fixtureHasHebrew = existsSync(join(fixtureTree(), 'corpus', RELEASE, 'WLC', 'manifest.json'));
@@ -14,27 +14,10 @@ const realHasHebrew =
 
 function suite(name: string, store: string, real: boolean, run: boolean): void {
   describe.skipIf(!run)(name, () => {
-    let browser: Browser;
     let server: Server;
-    let context: BrowserContext;
     let page: Page;
 
-    beforeAll(async () => {
-      [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-    });
-
-    afterAll(async () => {
-      await Promise.all([browser?.close(), server?.stop()]);
-    });
-
-    beforeEach(async () => {
-      context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-      page = await context.newPage();
-    });
-
-    afterEach(async () => {
-      await context.close();
-    });
+    browserSession({ store }, (session) => ({ server, page } = session));
 
     const address = () => page.evaluate(() => location.pathname + location.search);
     const key = async (name: string) => new URL(await address(), 'http://x').searchParams.get(name);

@@ -1,31 +1,14 @@
 // The lectionary on the calendar computed from the public propers, when the content build had the
 // sources; skipped otherwise. The real-text interface computes its calendar from the same sources.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, REAL_STORE, realText, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
 describe.skipIf(!realText)('lectionary on the real calendar', () => {
-  beforeAll(async () => {
-    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
-  });
-
-  afterAll(async () => {
-    await Promise.all([browser?.close(), server?.stop()]);
-  });
-
-  beforeEach(async () => {
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    page = await context.newPage();
-  });
-
-  afterEach(async () => {
-    await context.close();
-  });
+  browserSession({ store: REAL_STORE }, (session) => ({ server, page } = session));
 
   async function open(query: string): Promise<void> {
     await page.goto(`${server.url}library?view=lectionary&${query}`);

@@ -5,9 +5,9 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_PINS, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, REAL_PINS, REAL_STORE, realText, type Server } from './harness';
 
 const run = promisify(execFile);
 
@@ -19,28 +19,11 @@ const hasKind = (kind: string) =>
   );
 const hasUnits = hasKind('textual-units');
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
 describe.skipIf(!realText)('study packets on the real text', () => {
-  beforeAll(async () => {
-    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
-  });
-
-  afterAll(async () => {
-    await Promise.all([browser?.close(), server?.stop()]);
-  });
-
-  beforeEach(async () => {
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    page = await context.newPage();
-  });
-
-  afterEach(async () => {
-    await context.close();
-  });
+  browserSession({ store: REAL_STORE }, (session) => ({ server, page } = session));
 
   /** Verse 16 of John 3 as each edition's chapter file has it. */
   async function verse16(release: string): Promise<string> {

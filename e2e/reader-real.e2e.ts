@@ -1,33 +1,15 @@
 // The reader on the real Berean Standard Bible, when the content build had the public sources
 // (build/content/pins.json says so); skipped otherwise. No Scripture text is written here: the
 // expected copy is read from the served chapter file itself.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, REAL_STORE, realText, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
 describe.skipIf(!realText)('reader on the real BSB', () => {
-  beforeAll(async () => {
-    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
-  });
-
-  afterAll(async () => {
-    await Promise.all([browser?.close(), server?.stop()]);
-  });
-
-  beforeEach(async () => {
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
-    page = await context.newPage();
-  });
-
-  afterEach(async () => {
-    await context.close();
-  });
+  browserSession({ store: REAL_STORE, clipboard: true }, (session) => ({ server, page } = session));
 
   const texts = (selector: string) => page.locator(selector).allTextContents();
 

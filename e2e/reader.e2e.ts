@@ -2,32 +2,17 @@
 // reading position at `/`, going to an Old Testament chapter from a Greek edition, the coverage notices of
 // absent and relocated verses, copying a selection, selecting in place, the text size limits, the
 // search box and the Scripture search pager.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, settled, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, settled, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 700 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession(
+  { store: FIXTURE_STORE, viewport: { width: 1280, height: 700 }, clipboard: true },
+  (session) => ({ server, page } = session),
+);
 
 /** Waits for the chapters and for the reader's after-load focus and scroll, which follow them. */
 async function shown(): Promise<void> {

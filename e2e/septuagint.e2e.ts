@@ -2,32 +2,14 @@
 // restored spaces, chapter navigation across books, verse selection and copying, the failure
 // states, the go-to-or-search form, the Greek pane's unavailable state beside a usable text, the
 // reading settings and the edition switch in both directions.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: FIXTURE_STORE, clipboard: true }, (session) => ({ server, page } = session));
 
 const address = () => page.evaluate(() => location.pathname + location.search);
 

@@ -2,35 +2,24 @@
 // closing a study, the study trail, changing form on resize, selecting words and verse numbers in
 // place, copying with the reference, and verse sync between reader and pane.
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { interfaceDirectory, launchBrowser, packStore, ROOT, settled, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, interfaceDirectory, packStore, ROOT, settled, type Server } from './harness';
 import { writeStudyTree } from './studyFixtures';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  const tree = writeStudyTree(join(ROOT, 'build', 'e2e', 'study-tree'));
-  const store = await packStore({ ui: interfaceDirectory(), content: tree, out: join(ROOT, 'build', 'e2e', 'study.store') });
-  [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession(
+  {
+    store: () => {
+      const tree = writeStudyTree(join(ROOT, 'build', 'e2e', 'study-tree'));
+      return packStore({ ui: interfaceDirectory(), content: tree, out: join(ROOT, 'build', 'e2e', 'study.store') });
+    },
+    clipboard: true,
+  },
+  (session) => ({ server, page } = session),
+);
 
 const address = () => page.evaluate(() => location.pathname + location.search);
 const focusedId = () => page.evaluate(() => document.activeElement?.id ?? '');
