@@ -12,9 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
-
+import { addPaintProbe, args, summary, timeBaseline, withPage } from './browser-common.mjs';
 
 const RUNS = 20;
 const UI = 'build/ui';
@@ -39,21 +37,6 @@ function store() {
   return out;
 }
 
-// Records when the selector is first in the document and painted (the next frame after it).
-const PAINT_PROBE = () => {
-  const watch = (selector, key) => {
-    const check = () => {
-      if (window[key] === undefined && document.querySelector(selector)) {
-        window[key] = -1;
-        requestAnimationFrame(() => setTimeout(() => (window[key] = performance.now()), 0));
-      }
-    };
-    new MutationObserver(check).observe(document, { subtree: true, childList: true });
-  };
-  watch('[role="alert"]', '__errorPainted');
-  watch('#app > *', '__contentPainted');
-};
-
 async function timeNavigation(page, url, key) {
   await page.goto(url);
   await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });
@@ -63,16 +46,6 @@ async function timeNavigation(page, url, key) {
   }, key);
 }
 
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
 const ms = (value) => `${value.toFixed(1)} ms`;
 const kb = (value) => `${(value / 1000).toFixed(1)} kB`;
 
@@ -80,11 +53,10 @@ for (const file of sizes()) {
   console.log(`${file.name}: ${kb(file.raw)} raw, ${kb(file.gzip)} gzip, ${kb(file.brotli)} brotli`);
 }
 
-const server = await startServer(store());
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PAINT_PROBE);
+await withPage(async (page, server) => {
+  // Records when the request error, or the first content, is in the document and painted.
+  await addPaintProbe(page, '__errorPainted', [['', '[role="alert"]']]);
+  await addPaintProbe(page, '__contentPainted', [['', '#app > *']]);
   await timeNavigation(page, `${server.base}/read/jhn/3`, '__errorPainted');
 
   const errors = [];
@@ -95,10 +67,10 @@ try {
     contents.push(await timeNavigation(page, `${server.base}/read/ROM/${(run % 16) + 1}`, '__contentPainted'));
     baselines.push(await timeBaseline(page, `${server.base}/fonts/tessera-ui-v1/manifest.json?run=${run}`));
   }
-  const base = median(baselines).median;
+  const base = summary(baselines).median;
   const report = (label, samples) => {
-    const start = median(samples.map((sample) => sample.fromStart));
-    const arrival = median(samples.map((sample) => sample.fromArrival));
+    const start = summary(samples.map((sample) => sample.fromStart));
+    const arrival = summary(samples.map((sample) => sample.fromArrival));
     console.log(
       `${label}: navigation start → painted median ${ms(start.median)} (worst ${ms(start.worst)}, ` +
         `${(start.median / base).toFixed(2)}× baseline); document arrival → painted median ${ms(arrival.median)} ` +
@@ -108,7 +80,4 @@ try {
   console.log(`baseline, navigation to a small content file: median ${ms(base)}`);
   report('request error', errors);
   report('first content of the reader shell', contents);
-} finally {
-  await browser.close();
-  server.stop();
-}
+}, store());

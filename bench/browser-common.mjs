@@ -1,8 +1,10 @@
-// Shared by the browser benchmarks: command-line flags, Chromium's flags and tessera-serve.
+// Shared by the browser benchmarks: command-line flags, Chromium and tessera-serve, the paint probe,
+// the baseline and the summary of a series.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
+import { chromium } from 'playwright-core';
 
 /** `--name value` pairs of the command line. */
 export const args = Object.fromEntries(
@@ -23,3 +25,63 @@ export async function startServer(store = args.store ?? 'build/store/tessera.sto
   if (!match) throw new Error(`tessera-serve said: ${first}`);
   return { base: match[0], stop: () => child.kill() };
 }
+
+/**
+ * Runs `measure(page, server)` with a 1280 × 900 page of headless Chromium and tessera-serve on the
+ * store, and closes both after it.
+ */
+export async function withPage(measure, store) {
+  const server = await startServer(store);
+  const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await measure(page, server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+/**
+ * Records in `window[key]` when the awaited content of each new document is in it and painted (the
+ * frame after it appeared). `rules` are [address part, selector] pairs: the first whose part is in
+ * the address names the content ('' matches every address). With `hidden`, content shown by
+ * dropping a `hidden` attribute counts as it appears.
+ */
+export function addPaintProbe(page, key, rules, { hidden = false } = {}) {
+  return page.addInitScript(
+    ({ key, rules, hidden }) => {
+      const address = location.pathname + location.search;
+      const [, selector] = rules.find(([part]) => address.includes(part));
+      const check = () => {
+        if (window[key] === undefined && document.querySelector(selector)) {
+          window[key] = -1;
+          requestAnimationFrame(() => setTimeout(() => (window[key] = performance.now()), 0));
+        }
+      };
+      const watched = hidden ? { attributes: true, attributeFilter: ['hidden'] } : {};
+      new MutationObserver(check).observe(document, { subtree: true, childList: true, ...watched });
+    },
+    { key, rules, hidden },
+  );
+}
+
+/** Opens the address and resolves with the time from navigation start to what `key` records. */
+export async function timePainted(page, url, key) {
+  await page.goto(url);
+  await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });
+  return page.evaluate((k) => window[k], key);
+}
+
+/** The baseline of a run: the navigation to a file shown as it is, until its load ends. */
+export async function timeBaseline(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+}
+
+export function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
+}
+
+export const fmt = (ms) => `${ms.toFixed(1)} ms`;

@@ -9,48 +9,23 @@
 //
 //   node bench/compare-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/compare-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { addPaintProbe, args, fmt, summary, timePainted, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
 // Records when the awaited content is in the document, visible and painted.
-const PAINT_PROBE = () => {
-  const selector = location.search.includes('panel=compare')
-    ? '.study-mode-content:not([hidden]) .compare-edition .compare-segment'
-    : location.search.includes('view=parallels')
-      ? '.parallel-account .parallel-verse'
-      : 'article.scripture p';
-  const check = () => {
-    if (window.__painted === undefined && document.querySelector(selector)) {
-      window.__painted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__painted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
-};
-
-async function timePage(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__painted === 'number' && window.__painted > 0, null, { timeout: 30000 });
-  return page.evaluate(() => window.__painted);
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const PAINTED = [
+  ['panel=compare', '.study-mode-content:not([hidden]) .compare-edition .compare-segment'],
+  ['view=parallels', '.parallel-account .parallel-verse'],
+  ['', 'article.scripture p'],
+];
+const timePage = (page, url) => timePainted(page, url, '__painted');
 const READER = '/read/MAT/5?translation=BSB&passage=MAT.5.1-MAT.5.48';
 const COMPARE = `${READER}&panel=compare&comparisonSection=readings`;
 const FEEDING_READER = '/read/MAT/14?translation=BSB&passage=MAT.14.13-MAT.14.21';
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PAINT_PROBE);
+await withPage(async (page, server) => {
+  await addPaintProbe(page, '__painted', PAINTED, { hidden: true });
   // The group's id comes from the list; then every file is loaded once so that the runs read from cache.
   await page.goto(`${server.base}/library?view=parallels&passage=Mark%206:35`);
   const href = await page.locator('.parallels-entry', { hasText: 'The Feeding of the Five Thousand' }).first().locator('a').getAttribute('href');
@@ -76,7 +51,4 @@ try {
   console.log(`compare mode, Matthew 5, 48 verses × installed editions (${RUNS}): median ${fmt(c.median)}, worst ${fmt(c.worst)} (×${(c.median / r.median).toFixed(1)} reader alone; goal 300 ms)`);
   console.log(`reader alone, Matthew 14:13–21 (${RUNS}): median ${fmt(fr.median)}`);
   console.log(`Gospel parallels, four-Gospel group (${RUNS}): median ${fmt(p.median)}, worst ${fmt(p.worst)} (×${(p.median / fr.median).toFixed(1)} reader alone)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

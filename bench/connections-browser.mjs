@@ -9,55 +9,25 @@
 //
 //   node bench/connections-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/connections-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { addPaintProbe, args, fmt, summary, timeBaseline, timePainted, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
 // Records when what the address shows is in the document and painted: the pane's connected
 // passages, the catalog's entries, or (for the reader alone) the chapter text.
-const PAINT_PROBE = () => {
-  const selector = location.search.includes('panel=connections')
-    ? '.connection-side + .connection-side .connection-verse'
-    : location.pathname === '/connections'
-      ? '.catalog-entry h2'
-      : 'article.scripture p';
-  const check = () => {
-    if (window.__painted === undefined && document.querySelector(selector)) {
-      window.__painted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__painted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true });
-};
-
-async function timeView(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__painted === 'number' && window.__painted > 0, null, { timeout: 30000 });
-  return page.evaluate(() => window.__painted);
-}
-
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const PAINTED = [
+  ['panel=connections', '.connection-side + .connection-side .connection-verse'],
+  ['/connections', '.catalog-entry h2'],
+  ['', 'article.scripture p'],
+];
+const timeView = (page, url) => timePainted(page, url, '__painted');
 const reader = '/read/HEB/1?translation=BSB';
 const pane = `${reader}&panel=connections`;
 const catalog = '/connections';
 const index = '/connections/bsb-testament-connections-2026-10-07-v1/index.json';
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PAINT_PROBE);
+await withPage(async (page, server) => {
+  await addPaintProbe(page, '__painted', PAINTED);
   await timeView(page, server.base + pane);
   await timeView(page, server.base + catalog);
 
@@ -79,7 +49,4 @@ try {
   console.log(`reader alone, Hebrews 1 (${RUNS}): median ${fmt(alone.median)}`);
   console.log(`Connections mode, Hebrews 1 (${RUNS}): median ${fmt(p.median)}, worst ${fmt(p.worst)} (×${(p.median / base.median).toFixed(1)} baseline, ×${(p.median / alone.median).toFixed(1)} reader alone; goal 200 ms)`);
   console.log(`catalog first page, no filters (${RUNS}): median ${fmt(c.median)}, worst ${fmt(c.worst)} (×${(c.median / base.median).toFixed(1)} baseline; goal 200 ms)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

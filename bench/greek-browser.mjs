@@ -9,36 +9,18 @@
 //
 //   node bench/greek-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/greek-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
-
+import { addPaintProbe, args, fmt, summary, timeBaseline, timePainted, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 const ANALYSIS = 'nestle-analysis-1.3-m3-v1';
 
 // Records when the Greek words (or, for the reader alone, the chapter text) are in the document,
 // visible, and painted.
-const WORDS_PROBE = () => {
-  const check = () => {
-    const selector = location.search.includes('panel=greek') ? '.study-mode-content:not([hidden]) .greek-verse .word-button' : 'article.scripture p';
-    if (window.__wordsPainted === undefined && document.querySelector(selector)) {
-      window.__wordsPainted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__wordsPainted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
-};
-
-async function timeStudy(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__wordsPainted === 'number' && window.__wordsPainted > 0, null, { timeout: 30000 });
-  return page.evaluate(() => window.__wordsPainted);
-}
-
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
+const WORDS = [
+  ['panel=greek', '.study-mode-content:not([hidden]) .greek-verse .word-button'],
+  ['', 'article.scripture p'],
+];
+const timeStudy = (page, url) => timePainted(page, url, '__wordsPainted');
 
 /** Moves the pointer onto a word and resolves with the time until its popup is painted. */
 async function timePopup(page, selector) {
@@ -62,19 +44,10 @@ async function timePopup(page, selector) {
   return page.evaluate(() => window.__popup);
 }
 
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
 const study = (passage) => `/read/JHN/1?translation=BSB&passage=${passage}&panel=greek`;
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(WORDS_PROBE);
+await withPage(async (page, server) => {
+  await addPaintProbe(page, '__wordsPainted', WORDS, { hidden: true });
   // Warm the server's caches and the browser's script cache once.
   await timeStudy(page, server.base + study('JHN.1.1-JHN.3.4'));
 
@@ -104,7 +77,4 @@ try {
   console.log(`Greek mode, John 1:1–18 (${RUNS}): median ${fmt(s.median)}, worst ${fmt(s.worst)} (×${(s.median / base.median).toFixed(1)} baseline, ×${(s.median / reader.median).toFixed(1)} reader alone; goal 300 ms)`);
   console.log(`Greek mode, 80 verses (${RUNS}): median ${fmt(l.median)}, worst ${fmt(l.worst)} (×${(l.median / base.median).toFixed(1)} baseline; goal 800 ms)`);
   console.log(`popup after pointer rest, lexicon loaded (${RUNS}): median ${fmt(p.median)}, worst ${fmt(p.worst)} (goal 16 ms)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

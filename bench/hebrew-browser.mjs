@@ -10,28 +10,20 @@
 //
 //   node bench/hebrew-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/hebrew-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { addPaintProbe, args, fmt, summary, timePainted, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
 // Records when the Hebrew words (or, for the reader alone, the chapter text) are in the document and painted.
-const WORDS_PROBE = () => {
-  const check = () => {
-    const selector = location.search.includes('panel=hebrew') ? '.hebrew-verse .hebrew-word' : 'article.scripture p';
-    if (window.__wordsPainted === undefined && document.querySelector(selector)) {
-      window.__wordsPainted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__wordsPainted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true });
-};
+const WORDS = [
+  ['panel=hebrew', '.hebrew-verse .hebrew-word'],
+  ['', 'article.scripture p'],
+];
 
 async function timeStudy(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__wordsPainted === 'number' && window.__wordsPainted > 0, null, { timeout: 30000 });
+  const painted = await timePainted(page, url, '__wordsPainted');
   const passage = await page.evaluate(() => performance.getEntriesByName('hebrewPassage').at(-1)?.duration);
-  return { painted: await page.evaluate(() => window.__wordsPainted), passage };
+  return { painted, passage };
 }
 
 /** Presses a word and resolves with the time until its details are painted. */
@@ -55,21 +47,12 @@ async function timeDetails(page, tokenId) {
   return value;
 }
 
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
 const GENESIS = '/read/GEN/1?translation=BSB&passage=GEN.1.1-GEN.1.31';
 const PSALM = '/read/PSA/119?translation=BSB&passage=PSA.119.1-PSA.119.176';
 const hebrew = (address) => `${address}&panel=hebrew`;
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(WORDS_PROBE);
+await withPage(async (page, server) => {
+  await addPaintProbe(page, '__wordsPainted', WORDS);
   // Warm the server's caches and the browser's caches once.
   await timeStudy(page, server.base + hebrew(GENESIS));
   await timeStudy(page, server.base + hebrew(PSALM));
@@ -131,7 +114,4 @@ try {
     `hebrewPassage, files cached, Psalm 119 (${RUNS}): median ${fmt(s.psalmPassage.median)}, worst ${fmt(s.psalmPassage.worst)} (×${(s.psalmPassage.median / s.psalmFiles.median).toFixed(1)} baseline; goal 150 ms)`,
   );
   console.log(`word details after a press, files loaded (${RUNS}): median ${fmt(d.median)}, worst ${fmt(d.worst)} (goal 16 ms)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

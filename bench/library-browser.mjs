@@ -10,8 +10,7 @@
 //
 //   node bench/library-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/library-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, fmt, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
@@ -86,18 +85,9 @@ async function timeWordPage(page, address, count) {
   );
 }
 
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
 const prefixes = (word) => [...word].map((_, i) => [...word].slice(0, i + 1).join(''));
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+await withPage(async (page, server) => {
   await page.addInitScript(PAINT_PROBE);
   await timeOverview(page, `${server.base}/library`); // warm the caches
 
@@ -145,7 +135,4 @@ try {
   console.log(`Greek Lexicon filtered per keystroke over ${index.words.length} lemmas (${keystrokes.length}): median ${fmt(k.median)}, worst ${fmt(k.worst)} (goal 16 ms); list in the document: median ${fmt(c.median)}, worst ${fmt(c.worst)}`);
   console.log(`word page of ὁ (${article.occurrenceCount} occurrences, ${pages} pages), file cached, first page (${RUNS}): median ${fmt(f.median)}, worst ${fmt(f.worst)} (goal 300 ms)`);
   console.log(`word page of ὁ, file cached, last page (${RUNS}): median ${fmt(l.median)}, worst ${fmt(l.worst)} (goal 300 ms)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

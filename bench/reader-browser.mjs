@@ -8,66 +8,29 @@
 //
 //   node bench/reader-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/reader-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
-
+import { addPaintProbe, args, fmt, summary, timeBaseline, timePainted, withPage } from './browser-common.mjs';
 
 const EDITION = args.edition ?? 'BSB';
 const RELEASE = args.release ?? 'bsb-2026-09-05-m2-v1';
 const RUNS = 20;
 
-// Records when the first chapter text (or search status) is in the document and painted.
-const PAINT_PROBE = () => {
-  const seen = (selector, key) => {
-    const check = () => {
-      if (window[key] === undefined && document.querySelector(selector)) {
-        window[key] = -1;
-        requestAnimationFrame(() => setTimeout(() => (window[key] = performance.now()), 0));
-      }
-    };
-    new MutationObserver(check).observe(document, { subtree: true, childList: true });
-  };
-  seen('article.scripture p', '__chapterPainted');
-  seen('.search-status', '__searchPainted');
-};
-
-async function timeNavigation(page, url, key) {
-  await page.goto(url);
-  await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });
-  return page.evaluate((k) => window[k], key);
-}
-
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor((sorted.length - 1) / 2)];
-  return { median, worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
-
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PAINT_PROBE);
+await withPage(async (page, server) => {
+  // Records when the first chapter text (or search status) is in the document and painted.
+  await addPaintProbe(page, '__chapterPainted', [['', 'article.scripture p']]);
+  await addPaintProbe(page, '__searchPainted', [['', '.search-status']]);
   // Warm the server's caches and the browser's script cache once.
-  await timeNavigation(page, `${server.base}/read/MAT/1?translation=${EDITION}`, '__chapterPainted');
+  await timePainted(page, `${server.base}/read/MAT/1?translation=${EDITION}`, '__chapterPainted');
 
   const chapters = [];
   const baselines = [];
   for (let chapter = 2; chapter < 2 + RUNS; chapter++) {
-    chapters.push(await timeNavigation(page, `${server.base}/read/MAT/${chapter}?translation=${EDITION}`, '__chapterPainted'));
+    chapters.push(await timePainted(page, `${server.base}/read/MAT/${chapter}?translation=${EDITION}`, '__chapterPainted'));
     baselines.push(await timeBaseline(page, `${server.base}/corpus/${RELEASE}/MAT/${chapter}.json`));
   }
   const psalm = [];
-  for (let i = 0; i < 5; i++) psalm.push(await timeNavigation(page, `${server.base}/read/PSA/119?translation=${EDITION}`, '__chapterPainted'));
+  for (let i = 0; i < 5; i++) psalm.push(await timePainted(page, `${server.base}/read/PSA/119?translation=${EDITION}`, '__chapterPainted'));
 
-  const firstSearch = await timeNavigation(page, `${server.base}/search?q=grace&translation=${EDITION}`, '__searchPainted');
+  const firstSearch = await timePainted(page, `${server.base}/search?q=grace&translation=${EDITION}`, '__searchPainted');
   const repeats = [];
   for (let i = 0; i < 5; i++) {
     repeats.push(
@@ -102,7 +65,4 @@ try {
   console.log(`Psalm 119 (5): median ${fmt(ps.median)}, worst ${fmt(ps.worst)} (×${(ps.median / base.median).toFixed(1)} baseline; goal 200 ms)`);
   console.log(`search "grace", first (new document): ${fmt(firstSearch)}`);
   console.log(`search "grace", repeat in the document (5): median ${fmt(rep.median)}, worst ${fmt(rep.worst)} (goal 30 ms)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

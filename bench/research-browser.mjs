@@ -9,8 +9,7 @@
 // Needs a store built from the real sources (make content, then make store).
 //
 //   node bench/research-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, fmt, summary, timeBaseline, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 5);
 const ANALYSIS = 'nestle-analysis-1.3-m3-v1';
@@ -49,21 +48,8 @@ async function timeRepeat(page) {
   return page.evaluate(() => window.__statusPainted - window.__clickAt);
 }
 
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor((sorted.length - 1) / 2)];
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+const median = (values) => summary(values).median;
+await withPage(async (page, server) => {
   await page.addInitScript(STATUS_PROBE);
   await timeFirst(page, server.base + SEARCHES.lemma); // warm the server and the script cache
   const baselines = [];
@@ -81,7 +67,4 @@ try {
       `${name} search, whole NT (${RUNS}): first ${fmt(median(first))} (×${(median(first) / base).toFixed(1)} baseline; goal 400 ms), repeat ${fmt(median(repeat))} (goal 50 ms)`,
     );
   }
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

@@ -6,45 +6,15 @@
 //     of this release must pay.
 //
 //   node bench/septuagint-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { addPaintProbe, fmt, summary, timeBaseline, timePainted, withPage } from './browser-common.mjs';
 
 const RELEASE = 'lxx2012-2026-10-09-v2';
 const RUNS = 20;
 
-const PAINT_PROBE = () => {
-  const check = () => {
-    if (window.__chapterPainted === undefined && document.querySelector('article.scripture p')) {
-      window.__chapterPainted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__chapterPainted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true });
-};
+const timeNavigation = (page, url) => timePainted(page, url, '__chapterPainted');
 
-async function timeNavigation(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__chapterPainted === 'number' && window.__chapterPainted > 0, undefined, { timeout: 30000 });
-  return page.evaluate(() => window.__chapterPainted);
-}
-
-async function timeBaseline(page, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  return page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-}
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
-
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PAINT_PROBE);
+await withPage(async (page, server) => {
+  await addPaintProbe(page, '__chapterPainted', [['', 'article.scripture p']]);
   await timeNavigation(page, `${server.base}/read/GEN/1?translation=LXX2012`);
   await timeNavigation(page, `${server.base}/read/MAT/1?translation=BSB`);
 
@@ -62,7 +32,4 @@ try {
   console.log(`baseline (raw Genesis book file document): median ${fmt(base.median)}`);
   console.log(`English Septuagint chapter → chapter (${RUNS}): median ${fmt(lxx.median)}, worst ${fmt(lxx.worst)} (×${(lxx.median / base.median).toFixed(1)} baseline; goal 100 ms)`);
   console.log(`English reader (BSB) chapter → chapter (${RUNS}): median ${fmt(bsb.median)}, worst ${fmt(bsb.worst)} (Septuagint ×${(lxx.median / bsb.median).toFixed(2)} of it)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});
