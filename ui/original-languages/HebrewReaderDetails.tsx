@@ -1,18 +1,11 @@
 /** The side panel of the Hebrew reader: the chosen word's analysis, gloss, dictionaries, occurrences and studies. */
 import type { JSX } from 'preact';
 import './hebrewStudy.css';
-import { hebrewExplorerAddress } from '../foundations/addresses';
-import { currentAddress } from '../foundations/navigation';
-import { hebrewViewExtensions } from './extensions';
-import { studyMatchesWord } from './hebrew';
-import { DictionaryReferences } from './HebrewDictionary';
-import { GlossDetail } from './HebrewGlossBlocks';
 import type { GlossRow, HebrewIndex, HebrewToken, MorphologyFile } from './hebrewTypes';
-import { morphologyDescription } from './HebrewWordDetails';
+import { HebrewWordAnalysis, wordStudies } from './HebrewWordAnalysis';
 import { hebrewReaderMessages as r, hebrewStudyMessages as m } from './hebrewMessages';
 
 export const HEBREW_READER_HEADING_ID = 'hebrew-reader-word-heading';
-const counts = new Intl.NumberFormat('en-US');
 
 export interface HebrewReaderDetailsProps {
   readonly tokenId: string;
@@ -30,8 +23,7 @@ export interface HebrewReaderDetailsProps {
 
 export function HebrewReaderDetails(props: HebrewReaderDetailsProps): JSX.Element {
   const token = props.tokens?.find((entry) => entry.id === props.tokenId);
-  const studies = token ? (props.index?.articles ?? []).filter((study) => studyMatchesWord(study, props.verseTokens, token.id)) : [];
-  const description = token ? morphologyDescription(props.morphology, token.morph) : undefined;
+  const studies = token ? wordStudies(props.index, props.verseTokens, token) : [];
   return (
     <aside class="hebrew-reader-panel" aria-label={r.studyPanel}>
       <section class="hebrew-word-details" aria-label={r.detailsLabel}>
@@ -57,48 +49,13 @@ export function HebrewReaderDetails(props: HebrewReaderDetailsProps): JSX.Elemen
             <p class="hebrew-details-word hebrew" dir="rtl" lang="he">
               {token.surface}
             </p>
-            <p class="hebrew-note">
-              {token.language}
-              {m.analysisSuffix}
-            </p>
-            <dl class="hebrew-details-list">
-              <div>
-                <dt>{m.sourceWordParts}</dt>
-                <dd class="hebrew" dir="rtl" lang="he">
-                  {token.sourceSurface}
-                </dd>
-              </div>
-              <div>
-                <dt>{m.sourceLemma}</dt>
-                <dd>{token.lemma || m.unavailable}</dd>
-              </div>
-              <div>
-                <dt>{m.morphology}</dt>
-                <dd>
-                  <code>{token.morph || m.unavailable}</code>
-                  <br />
-                  {description ?? m.noMorphology}
-                </dd>
-              </div>
-            </dl>
-            <GlossDetail row={props.glossRow} loading={props.glossLoading} />
-            <DictionaryReferences keys={token.keys} />
-            {hebrewViewExtensions().explorer === true && token.keys.length > 0 && (
-              <ul class="hebrew-explore">
-                {token.keys.map((key) => {
-                  const count = props.index?.counts.get(key);
-                  return (
-                    <li key={key}>
-                      <a href={hebrewExplorerAddress(key, currentAddress())}>
-                        {m.explore}
-                        {key} · {count === undefined ? '…' : counts.format(count)}
-                        {m.occurrences}
-                      </a>
-                    </li>
-                  );
-                })}
-              </ul>
-            )}
+            <HebrewWordAnalysis
+              token={token}
+              index={props.index}
+              morphology={props.morphology}
+              glossRow={props.glossRow}
+              glossLoading={props.glossLoading}
+            />
             {studies.length > 0 && (
               <section class="hebrew-studies">
                 <h3>{r.studiesHeading}</h3>
