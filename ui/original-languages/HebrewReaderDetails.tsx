@@ -49,13 +49,7 @@ export function HebrewReaderDetails(props: HebrewReaderDetailsProps): JSX.Elemen
             <p class="hebrew-details-word hebrew" dir="rtl" lang="he">
               {token.surface}
             </p>
-            <HebrewWordAnalysis
-              token={token}
-              index={props.index}
-              morphology={props.morphology}
-              glossRow={props.glossRow}
-              glossLoading={props.glossLoading}
-            />
+            <HebrewWordAnalysis {...props} token={token} />
             {studies.length > 0 && (
               <section class="hebrew-studies">
                 <h3>{r.studiesHeading}</h3>

@@ -31,13 +31,7 @@ export function HebrewWordDetails(props: HebrewWordDetailsProps): JSX.Element {
           {m.closeWord}
         </button>
       </div>
-      <HebrewWordAnalysis
-        token={token}
-        index={props.index}
-        morphology={props.morphology}
-        glossRow={props.glossRow}
-        glossLoading={props.glossLoading}
-      />
+      <HebrewWordAnalysis {...props} token={token} />
       {studies.length > 0 && (
         <ul class="hebrew-studies">
           {studies.map((study) => (
