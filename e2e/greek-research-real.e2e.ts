@@ -51,4 +51,25 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
       'Septuagint · source collection · Not installed in this build. The Septuagint source inventory could not be loaded.',
     ]);
   });
+
+  it('a Greek word detail lists its lemma across the New Testament: ὁ page by page, λόγος marked', async () => {
+    await page.goto(`${server.url}read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!5`);
+    const list = page.locator('.lemma-occurrences');
+    await list.locator('.occurrence-status').waitFor({ timeout: 60_000 });
+    expect(await list.locator('h3').textContent()).toBe('Explore λόγος across Greek sources');
+    expect(await list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (331 occurrences)');
+    await list.locator('.occurrence-list mark').first().waitFor();
+    expect((await list.locator('.occurrence-list mark').first().textContent())?.normalize('NFC')).toMatch(/^λόγ|^Λόγ/);
+    expect(await list.locator('.occurrence-link').first().getAttribute('href')).toMatch(/^\/read\/MAT\/\d+\?translation=N1904&passage=MAT\.[\d.]+&panel=greek&token=MAT\./);
+    await list.getByRole('button', { name: 'Septuagint · source collection (not installed)' }).click();
+    expect(await list.getByRole('alert').textContent()).toBe('The lemma index could not be loaded. Missing data does not mean there are no occurrences.');
+
+    // The article: the commonest lemma, 19,773 occurrences, first page marked.
+    await page.goto(`${server.url}read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!4`);
+    await list.locator('.occurrence-list mark').first().waitFor({ timeout: 60_000 });
+    expect(await list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (19,773 occurrences)');
+    expect(await list.locator('.occurrence-list li').count()).toBe(20);
+    await list.getByRole('button', { name: 'Next occurrences' }).click();
+    await list.locator('.research-paging span', { hasText: 'Page 2 of 989' }).waitFor();
+  });
 });

@@ -4,8 +4,10 @@
  */
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
+import { lazyView } from '../foundations/shell';
 import { registerLibraryView } from '../library';
 import { registerStudyMode, type StudyModeProps } from '../study';
+import { registerGreekViewExtensions, registerHebrewViewExtensions, type LemmaOccurrencesProps } from './extensions';
 import { greekStudyMessages } from './messages';
 
 let loaded: ComponentType<StudyModeProps> | undefined;
@@ -43,6 +45,9 @@ export function installGreekStudy(): void {
   const query = new URLSearchParams(location.search);
   if (query.get('panel') === 'greek') loadGreekStudy().catch(() => undefined);
   registerStudyMode('greek', { Content: LazyGreekStudy, loadsFirst: true });
+  registerGreekViewExtensions({
+    LemmaOccurrences: lazyView<LemmaOccurrencesProps>(() => import('./LemmaOccurrences').then((module) => module.LemmaOccurrences)),
+  });
 }
 
 /** Places the Greek research explorer into the Study Library; its code loads on first use. */
@@ -59,4 +64,6 @@ export function installHebrewExplorer(): void {
     load: () => import('./HebrewExplorer').then((module) => module.HebrewExplorer),
     caption: 'WLC source lemmas, dictionary entries and occurrences',
   });
+  // The Hebrew word details link each lemma key to its occurrences here.
+  registerHebrewViewExtensions({ explorer: true });
 }

@@ -204,3 +204,33 @@ export const researchMessages = {
   page: (page: string, pages: string) => `Page ${page} of ${pages}`,
   resultsLabel: 'Search results',
 } as const;
+
+/** The occurrence list of a Greek word detail. */
+export const occurrenceMessages = {
+  headingStart: 'Explore ',
+  headingEnd: ' across Greek sources',
+  sideGroup: 'Greek occurrence source',
+  newTestament: 'NT · Nestle 1904',
+  septuagint: 'Septuagint · source collection',
+  sideCount: (count: string) => ` (${count} occurrences)`,
+  notInstalled: ' (not installed)',
+  note: 'Exact NFC lemma identity. NT counts cover matched Nestle verses. The Septuagint source collection is not installed in this build, so it has no counts.',
+  zero: ' Zero means no indexed match within this coverage.',
+  lemmaIndex: 'The lemma index could not be loaded. Missing data does not mean there are no occurrences.',
+  inventoryMismatch: 'NT lemma inventory mismatch',
+  loading: 'Loading Greek occurrences…',
+  failed: 'Occurrences could not be loaded. This is a data error.',
+  bookFilter: 'Filter by source book',
+  allBooks: (total: string) => `All source books (${total} occurrences)`,
+  bookOption: (name: string, count: string) => `${name} (${count})`,
+  status: (count: string, verses: string) => `${count} occurrences in ${verses} source verses`,
+  none: 'No indexed occurrences match these source filters.',
+  highlightFailed: 'Exact word highlighting could not be loaded; source snippets remain available.',
+  sourceText: 'Source text: ',
+  nestle: 'Nestle 1904',
+  english: 'English correspondence: ',
+  previous: 'Previous occurrences',
+  next: 'Next occurrences',
+  page: (page: string, pages: string) => `Page ${page} of ${pages}`,
+  pagesLabel: 'Occurrence pages',
+} as const;
