@@ -56,7 +56,7 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     await page.goto(`${server.url}read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!5`);
     const list = page.locator('.lemma-occurrences');
     await list.locator('.occurrence-status').waitFor({ timeout: 60_000 });
-    expect(await list.locator('h3').textContent()).toBe('Explore λόγος across Greek sources');
+    expect(await list.locator('h4').textContent()).toBe('Explore λόγος across Greek sources');
     expect(await list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (331 occurrences)');
     await list.locator('.occurrence-list mark').first().waitFor();
     expect((await list.locator('.occurrence-list mark').first().textContent())?.normalize('NFC')).toMatch(/^λόγ|^Λόγ/);

@@ -88,7 +88,7 @@ describe('LemmaOccurrences', () => {
   it('lists the New Testament page with the words marked, links into the reader and pages on', async () => {
     const source = data(file(45));
     await show(source);
-    expect(text('h3')).toBe('Explore λόγος across Greek sources');
+    expect(text('h4')).toBe('Explore λόγος across Greek sources');
     expect(button('NT · Nestle 1904').textContent).toBe('NT · Nestle 1904 (45 occurrences)');
     expect(button('NT · Nestle 1904').getAttribute('aria-pressed')).toBe('true');
     expect(text('.occurrence-status')).toBe('45 occurrences in 44 source verses');

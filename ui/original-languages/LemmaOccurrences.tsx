@@ -116,11 +116,11 @@ export function LemmaOccurrences({ lemma, lemmaId, startSide, data = documentOcc
 
   return (
     <section class="lemma-occurrences" aria-labelledby={`occurrences-${lemmaId}`}>
-      <h3 id={`occurrences-${lemmaId}`} class="lemma-occurrences-title">
+      <h4 id={`occurrences-${lemmaId}`} class="lemma-occurrences-title">
         {m.headingStart}
         <span lang="grc">{lemma}</span>
         {m.headingEnd}
-      </h3>
+      </h4>
       <div class="occurrence-sides" role="group" aria-label={m.sideGroup}>
         <button type="button" aria-pressed={side === 'nt'} onClick={() => choose('nt')}>
           {m.newTestament}
