@@ -12,6 +12,7 @@
 #include "library/library_releases.hpp"
 #include "file_util.hpp"
 #include "library/library_index.hpp"
+#include "library/search_release.hpp"
 #include "n1904_import.hpp"
 #include "release_writer.hpp"
 #include "rp2018_import.hpp"
@@ -301,6 +302,31 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
         << counts.lemmas << " lemmas (Dodson definitions: " << counts.one_definition << " one, "
         << counts.several_definitions << " several, " << counts.no_definition << " none) (" << ms.count() << " ms)\n";
     pins.library_index = PinnedLibraryIndex{counts.comparisons, counts.articles, counts.lemmas};
+  }
+
+  {
+    // The library search indexes the prose of the releases built above, read back from the tree.
+    LibrarySearchOptions search;
+    search.tree = options.tree;
+    search.fixtures = fixtures;
+    for (const auto& r : pins.releases) {
+      if (r.kind == "commentary") search.commentary_releases.push_back(r.release_id);
+      if (r.kind == "encyclopedias") search.encyclopedias_release = r.release_id;
+      if (r.kind == "textual-units") search.textual_units_release = r.release_id;
+    }
+    const LibrarySearchReport report = build_library_search(search);
+    log << "  " << report.line << "\n";
+    if (report.built) {
+      PinnedRelease pin;
+      pin.release_id = kLibrarySearchReleaseId;
+      pin.family = "library/search";
+      pin.kind = "library-search";
+      pin.from_fixtures = fixtures;
+      pin.inventory = report.inventory;
+      pin.descriptor_json = report.descriptor_json;
+      pin.generic = true;
+      pins.releases.push_back(std::move(pin));
+    }
   }
 
   if (!options.note_categories.empty()) {
