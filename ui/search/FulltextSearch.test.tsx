@@ -210,6 +210,20 @@ describe('the full-text result list', () => {
     expect(alert()).toBe(m.cannotStart + m.noCount);
   });
 
+  it('asks again when the query the address holds is submitted after a failure', async () => {
+    const worker = channel();
+    show('view=fulltext&q=faith', worker.connect);
+    worker.reply({ id: worker.requests[0]!.id, error: 'Library search data could not be loaded. Please retry.' });
+    act(() => {
+      root.querySelector('form')!.dispatchEvent(new Event('submit', { cancelable: true }));
+    });
+    expect(navigate).not.toHaveBeenCalled();
+    expect(worker.requests).toHaveLength(2);
+    expect(alert()).toBeUndefined();
+    await worker.answer();
+    expect(root.querySelector('.search-status')!.textContent).toBe('4 matching resources · Page 1 of 1');
+  });
+
   it('ends its worker when it goes', () => {
     const worker = channel();
     show('view=fulltext', worker.connect);

@@ -58,11 +58,13 @@ export function FulltextSearch(props: FulltextSearchProps): JSX.Element {
   const keys = useMemo(() => readFulltextKeys(props.params), [props.locationKey]);
   const source = props.source ?? defaultSource(release);
   const worker = useSearchWorker(props.connect ?? connectSearchWorker, release);
-  const search = useSearchCycle(worker, keys, release);
+  // Submitting the query the address already holds asks again (after a failed read, say).
+  const [attempt, setAttempt] = useState(0);
+  const search = useSearchCycle(worker, keys, release, attempt);
   return keys.resource ? (
     <ContextView {...props} keys={keys} source={source} release={release} />
   ) : (
-    <ResultList {...props} keys={keys} release={release} search={search} />
+    <ResultList {...props} keys={keys} release={release} search={search} retry={() => setAttempt((n) => n + 1)} />
   );
 }
 
@@ -103,7 +105,7 @@ interface SearchState {
 }
 
 /** The request cycle: each address change clears the list and, for a usable query, asks the worker. */
-function useSearchCycle(worker: WorkerLine, keys: FulltextKeys, release: PinnedSearchRelease): SearchState {
+function useSearchCycle(worker: WorkerLine, keys: FulltextKeys, release: PinnedSearchRelease, attempt: number): SearchState {
   const [state, setState] = useState<SearchState>({ busy: false });
   const latest = useRef(0);
   worker.onReply.current = (reply) => {
@@ -134,7 +136,7 @@ function useSearchCycle(worker: WorkerLine, keys: FulltextKeys, release: PinnedS
     }
     setState({ busy: true });
     worker.channel.current?.send({ id, query: keys.q, collection: keys.collection, book: keys.searchBook, page: keys.page });
-  }, [keys]);
+  }, [keys, attempt]);
   if (worker.broken) return { message: m.cannotStart, busy: false };
   return state;
 }
@@ -156,9 +158,9 @@ function rememberFollowed(event: MouseEvent, list: string, target: string): void
 }
 
 function ResultList(
-  props: FulltextSearchProps & { keys: FulltextKeys; release: PinnedSearchRelease; search: SearchState },
+  props: FulltextSearchProps & { keys: FulltextKeys; release: PinnedSearchRelease; search: SearchState; retry: () => void },
 ): JSX.Element {
-  const { keys, release, search, params, navigate } = props;
+  const { keys, release, search, params, navigate, retry } = props;
   const [input, setInput] = useState(keys.q);
   // Every address change puts its query into the input.
   useEffect(() => setInput(keys.q), [keys]);
@@ -197,7 +199,9 @@ function ResultList(
         role="search"
         onSubmit={(event) => {
           event.preventDefault();
-          go({ q: input.trim(), page: '' });
+          const target = changedAddress(params, { q: input.trim(), page: '' });
+          if (target === `/library${props.locationKey}`) retry();
+          else navigate(target);
         }}
       >
         <label for="search-query">{m.queryLabel}</label>
