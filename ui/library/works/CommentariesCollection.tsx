@@ -11,7 +11,7 @@ import { addToList, localKeys } from '../../foundations/storage';
 import { books, chapterRange, isOldTestament } from '../../foundations/references';
 import type { LibraryViewProps } from '../registry';
 import { AboutCommentary } from './AboutCommentary';
-import { commentaryAddress, commentaryLoader, type LoadedChapter } from './commentaries';
+import { commentaryAddress, commentaryLoader, searchRows, type LoadedChapter, type SearchHit } from './commentaries';
 import { commentaries, commentaryForTestament, type CommentaryDescriptor } from './libraryReleases';
 import { libraryMessages as m } from './messages';
 import { ResourceHeader } from './ResourceHeader';
@@ -19,6 +19,7 @@ import { SourceReading } from './SourceReading';
 import './works.css';
 
 const PUBLIC_SITE = 'https://kestrelpress.org';
+const SHOWN_HITS = 100;
 
 interface Selection {
   readonly commentary: CommentaryDescriptor;
@@ -26,6 +27,8 @@ interface Selection {
   readonly chapter: number;
   readonly intro: boolean;
   readonly paragraph: number | undefined;
+  /** The book search's query, trimmed; empty when no search is active. */
+  readonly query: string;
 }
 
 /** What the collection reads from its address. */
@@ -46,7 +49,54 @@ export function commentarySelection(params: URLSearchParams): Selection | undefi
     chapter,
     intro: params.get('commentaryView') === 'intro',
     paragraph: Number.isInteger(paragraph) ? paragraph : undefined,
+    query: (params.get('commentaryQ') ?? '').trim(),
   };
+}
+
+type SearchState = { kind: 'searching' } | { kind: 'found'; hits: SearchHit[] } | { kind: 'failed'; message: string };
+
+/** The hits of a book search: a count line and the first hundred, each linking to its paragraph. */
+function SearchResults(props: { readonly book: (typeof books)[number]; readonly query: string }): JSX.Element {
+  const { book, query } = props;
+  const [state, setState] = useState<SearchState>({ kind: 'searching' });
+  useEffect(() => {
+    const controller = new AbortController();
+    setState({ kind: 'searching' });
+    commentaryLoader()
+      .loadSearch(book.code, controller.signal)
+      .then(
+        (rows) => setState({ kind: 'found', hits: searchRows(rows, query) }),
+        (failure: unknown) => {
+          if (!isCancellation(failure)) setState({ kind: 'failed', message: failure instanceof Error ? failure.message : m.searchUnreadable });
+        },
+      );
+    return () => controller.abort();
+  }, [book.code, query]);
+  if (state.kind === 'searching') return <p role="status">{m.searching}</p>;
+  if (state.kind === 'failed') {
+    return (
+      <p class="library-alert" role="alert">
+        {state.message}
+      </p>
+    );
+  }
+  const { hits } = state;
+  return (
+    <section class="commentary-search-results">
+      <p role="status">{m.matchCount(hits.length.toLocaleString(), hits.length > SHOWN_HITS)}</p>
+      <ol class="commentary-hits">
+        {hits.slice(0, SHOWN_HITS).map(({ row, excerpt }) => (
+          <li key={`${row.chapter}.${row.paragraph}`}>
+            <a href={commentaryAddress({ book: book.code, chapter: row.chapter, view: row.intro ? 'intro' : 'chapter', paragraph: row.paragraph })}>
+              {book.name} {row.chapter}
+              {row.verse === null ? m.chapterContext : `:${row.verse}`}
+            </a>
+            <p class="commentary-excerpt">{excerpt}</p>
+          </li>
+        ))}
+      </ol>
+    </section>
+  );
 }
 
 export function CommentariesCollection(props: LibraryViewProps): JSX.Element {
@@ -56,9 +106,12 @@ export function CommentariesCollection(props: LibraryViewProps): JSX.Element {
   const book = selection?.book;
   const chapter = selection?.chapter ?? 1;
   const intro = selection?.intro === true;
+  const query = selection?.query ?? '';
+  const [input, setInput] = useState(query);
 
   useEffect(() => {
-    if (!book || !selection) return undefined;
+    // A search shows its hits in place of the chapter, so the chapter waits until it ends.
+    if (!book || !selection || query) return undefined;
     const controller = new AbortController();
     setLoaded(undefined);
     setError(undefined);
@@ -135,6 +188,10 @@ export function CommentariesCollection(props: LibraryViewProps): JSX.Element {
   const file = loaded?.file;
   const prefix = `${commentary.id}-${book.code}-${chapter}`;
   const choose = (code: string, n: number, view: 'intro' | 'chapter' = 'chapter') => props.navigate(commentaryAddress({ book: code, chapter: n, view }));
+  // The query lives in the address, written over the current entry; the view is rebuilt from it.
+  const search = (text: string) =>
+    props.navigate(commentaryAddress({ book: book.code, chapter, view: intro ? 'intro' : 'chapter', q: text || undefined }), { replace: true });
+  const searchLabel = m.searchLabel(m.shortName[commentary.id] ?? commentary.author, book.name);
   return (
     <div class="commentaries-collection">
       {header}
@@ -171,13 +228,40 @@ export function CommentariesCollection(props: LibraryViewProps): JSX.Element {
           </select>
         </label>
       </div>
-      {error !== undefined && (
+      <form
+        role="search"
+        aria-label={searchLabel}
+        class="commentary-search"
+        onSubmit={(event) => {
+          event.preventDefault();
+          search(input.trim());
+        }}
+      >
+        <label>
+          <span>{searchLabel}</span>
+          <input type="search" value={input} onInput={(event) => setInput((event.currentTarget as HTMLInputElement).value)} />
+        </label>
+        <button type="submit">{m.search}</button>
+        {query && (
+          <button
+            type="button"
+            onClick={() => {
+              setInput('');
+              search('');
+            }}
+          >
+            {m.clear}
+          </button>
+        )}
+      </form>
+      {query && <SearchResults book={book} query={query} />}
+      {!query && error !== undefined && (
         <p class="library-alert" role="alert">
           {error}
         </p>
       )}
-      {!file && error === undefined && <p role="status">{m.loadingCommentary}</p>}
-      {file && (
+      {!query && !file && error === undefined && <p role="status">{m.loadingCommentary}</p>}
+      {!query && file && (
         <>
           <ResourceHeader
             eyebrow={`${commentary.title} · ${commentary.author} · ${commentary.years}`}

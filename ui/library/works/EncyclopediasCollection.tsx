@@ -4,14 +4,15 @@
  * alphabetical neighbours. Everything it shows follows from the address.
  */
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { readerAddress } from '../../foundations/addresses';
 import { isCancellation } from '../../foundations/dataErrors';
 import { Link } from '../../foundations/Link';
-import { addToList, localKeys } from '../../foundations/storage';
+import { addToList, localKeys, readSession, sessionKeys, writeSession } from '../../foundations/storage';
 import type { LibraryViewProps } from '../registry';
 import type { Annotations } from './annotations';
 import { encyclopediaLoader, type Article, type Catalog, type CatalogEntry, type WorkCatalog } from './encyclopedias';
+import { indexRows, normalise } from './headings';
 import { libraryMessages as m } from './messages';
 import { ResourceHeader } from './ResourceHeader';
 import { SourceReading } from './SourceReading';
@@ -33,10 +34,6 @@ export function encyclopediaAddress(current: URLSearchParams, changes: Partial<R
   return `/library?${query.toString()}`;
 }
 
-export function normalise(text: string): string {
-  return text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
-}
-
 function initialOf(params: URLSearchParams): string | undefined {
   const letter = params.get('letter');
   if (letter === 'all') return undefined;
@@ -44,41 +41,51 @@ function initialOf(params: URLSearchParams): string | undefined {
   return params.get('q') || params.get('entry') ? undefined : 'A';
 }
 
-const collator = new Intl.Collator('en');
-const numeric = new Intl.Collator('en', { numeric: true });
-
-export interface IndexRow {
-  readonly work: WorkCatalog;
-  readonly entry: CatalogEntry;
+/** The return point kept for an index address: the scroll offset and the entry opened from it. */
+interface ReturnPoint {
+  readonly y: number;
+  readonly id: string;
 }
 
-/** The index rows of the works, initial and heading query, in display order. */
-export function indexRows(catalog: Catalog, work: string | undefined, initial: string | undefined, q: string): IndexRow[] {
-  const query = normalise(q.trim());
-  const start = initial ? normalise(initial) : '';
-  const rows: IndexRow[] = [];
-  for (const w of catalog.works) {
-    if (work && w.id !== work) continue;
-    for (const entry of w.entries) {
-      if (entry.kind !== 'article') continue;
-      const title = normalise(entry.title);
-      if (start && !title.startsWith(start)) continue;
-      if (query && !title.includes(query)) continue;
-      rows.push({ work: w, entry });
-    }
+function readReturn(address: string): ReturnPoint | undefined {
+  try {
+    const value: unknown = JSON.parse(readSession(sessionKeys.encyclopedia(address)) ?? 'null');
+    if (typeof value !== 'object' || value === null) return undefined;
+    const { y, id } = value as Record<string, unknown>;
+    return typeof y === 'number' && Number.isFinite(y) && typeof id === 'string' ? { y, id } : undefined;
+  } catch {
+    return undefined;
   }
-  return rows.sort(
-    (a, b) =>
-      Number(normalise(b.entry.title) === query) - Number(normalise(a.entry.title) === query) ||
-      collator.compare(a.entry.title, b.entry.title) ||
-      a.work.id.localeCompare(b.work.id) ||
-      numeric.compare(a.entry.label, b.entry.label) ||
-      a.entry.id.localeCompare(b.entry.id),
+}
+
+function plainClick(event: MouseEvent): boolean {
+  return event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
+}
+
+/** The panel on the works, and the links to each work's front matter. */
+function AboutWorks({ params, catalog, work }: { readonly params: URLSearchParams; readonly catalog: Catalog; readonly work: string | undefined }) {
+  return (
+    <details class="library-about encyclopedia-about">
+      <summary>{m.aboutWorksAndAbbreviations}</summary>
+      <details class="library-about">
+        <summary>{m.aboutReferenceWorks}</summary>
+        {m.aboutWorks.map((text) => (
+          <p key={text}>{text}</p>
+        ))}
+      </details>
+      <ul>
+        {catalog.works.map((w) => (
+          <li key={w.id}>
+            <a href={encyclopediaAddress(params, { work: w.id, entry: 'front-matter', browseWork: work ?? 'all' })}>{m.frontMatterLink(w.title)}</a>
+          </li>
+        ))}
+      </ul>
+    </details>
   );
 }
 
-function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog }): JSX.Element {
-  const { params, catalog } = props;
+function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog; readonly stale: boolean }): JSX.Element {
+  const { params, catalog, stale } = props;
   const work = params.get('work') ?? undefined;
   const q = params.get('q') ?? '';
   const initial = initialOf(params);
@@ -87,7 +94,37 @@ function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog }): JSX
   const asked = Number(params.get('page'));
   const page = Number.isSafeInteger(asked) && asked > 0 ? Math.min(asked, pages) : 1;
   const [input, setInput] = useState(q);
-  const go = (changes: Partial<Record<Key, string | undefined>>) => props.navigate(encyclopediaAddress(params, changes), { toTop: true });
+  const list = useRef<HTMLDivElement>(null);
+  const focusList = useRef(false);
+  const restored = useRef<string | undefined>(undefined);
+  const here = props.locationKey;
+
+  // A letter, page or work chosen: the list takes the focus once it shows the new rows.
+  const go = (changes: Partial<Record<Key, string | undefined>>) => {
+    focusList.current = true;
+    props.navigate(encyclopediaAddress(params, changes));
+  };
+  useLayoutEffect(() => {
+    if (stale) return;
+    if (focusList.current) {
+      focusList.current = false;
+      restored.current = here;
+      list.current?.focus({ preventScroll: true });
+      list.current?.scrollIntoView({ block: 'start' });
+      return;
+    }
+    // Back at an index an entry was opened from: its offset, and the focus on that entry's row.
+    if (restored.current === here || q) return;
+    restored.current = here;
+    const point = readReturn(location.pathname + location.search);
+    if (!point) return;
+    const frame = requestAnimationFrame(() => {
+      window.scrollTo(0, point.y);
+      list.current?.querySelector<HTMLElement>(`a[data-entry="${CSS.escape(point.id)}"]`)?.focus({ preventScroll: true });
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [stale, here]);
+
   const shownWorks = catalog.works.filter((w) => !work || w.id === work);
   const letter = initial?.[0];
   const subletters = letter
@@ -113,12 +150,13 @@ function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog }): JSX
           ))}
         </select>
       </label>
+      <AboutWorks params={params} catalog={catalog} work={work} />
       <form
         role="search"
         class="encyclopedia-search"
         onSubmit={(e) => {
           e.preventDefault();
-          go({ q: input.trim() || undefined, page: undefined });
+          props.navigate(encyclopediaAddress(params, { q: input.trim() || undefined, page: undefined }));
         }}
       >
         <label>
@@ -161,32 +199,94 @@ function IndexPage(props: LibraryViewProps & { readonly catalog: Catalog }): JSX
           ))}
         </nav>
       )}
-      <p role="status">{m.readings(rows.length.toLocaleString(), page, pages)}</p>
-      {rows.length === 0 ? (
-        <p class="notice">{m.noHeadings}</p>
-      ) : (
-        <ul class="encyclopedia-rows" id="encyclopedia-index-list">
-          {rows.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE).map(({ work: w, entry }) => (
-            <li key={`${w.id}:${entry.id}`}>
-              <span class="encyclopedia-row-work">
-                {w.shortTitle} · {w.year}
-              </span>
-              <a href={encyclopediaAddress(params, { work: w.id, entry: entry.id, browseWork })}>{entry.label}</a>
-              <span class="encyclopedia-row-preview">{entry.preview}</span>
-            </li>
-          ))}
-        </ul>
-      )}
+      <div class="encyclopedia-list" id="encyclopedia-index-list" tabIndex={-1} ref={list}>
+        {stale ? (
+          <p role="status">{m.loadingEncyclopedias}</p>
+        ) : (
+          <>
+            <p role="status">{m.readings(rows.length.toLocaleString(), page, pages)}</p>
+            {rows.length === 0 ? (
+              <p class="notice">{m.noHeadings}</p>
+            ) : (
+              <ul class="encyclopedia-rows">
+                {rows.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE).map(({ work: w, entry }) => (
+                  <li key={`${w.id}:${entry.id}`}>
+                    <span class="encyclopedia-row-work">
+                      {w.shortTitle} · {w.year}
+                    </span>
+                    <a
+                      href={encyclopediaAddress(params, { work: w.id, entry: entry.id, browseWork })}
+                      data-entry={`${w.id}:${entry.id}`}
+                      onClick={(event) => {
+                        if (plainClick(event)) {
+                          const point: ReturnPoint = { y: window.scrollY, id: `${w.id}:${entry.id}` };
+                          writeSession(sessionKeys.encyclopedia(location.pathname + location.search), JSON.stringify(point));
+                        }
+                      }}
+                    >
+                      {entry.label}
+                    </a>
+                    <span class="encyclopedia-row-preview">{entry.preview}</span>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </>
+        )}
+      </div>
       <nav aria-label={m.pagerLabel} class="encyclopedia-pager">
-        <button type="button" disabled={page <= 1} onClick={() => go({ page: String(page - 1) })}>
+        <button type="button" disabled={stale || page <= 1} onClick={() => go({ page: String(page - 1) })}>
           {m.previousPage}
         </button>
         <span>{m.pageOf(page, pages)}</span>
-        <button type="button" disabled={page >= pages} onClick={() => go({ page: String(page + 1) })}>
+        <button type="button" disabled={stale || page >= pages} onClick={() => go({ page: String(page + 1) })}>
           {m.nextPage}
         </button>
       </nav>
     </div>
+  );
+}
+
+/** A front matter's abbreviation list: runs of "abbreviation<TAB>expansion" paragraphs as tables. */
+export function AbbreviationTable({ paragraphs }: { readonly paragraphs: readonly string[] }): JSX.Element {
+  const parts: JSX.Element[] = [];
+  let rows: [string, string][] = [];
+  const flush = () => {
+    if (rows.length === 0) return;
+    parts.push(
+      <table key={`t${parts.length}`} class="abbreviation-table">
+        <thead>
+          <tr>
+            <th scope="col">{m.abbreviationColumn}</th>
+            <th scope="col">{m.expansionColumn}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map(([abbreviation, expansion], i) => (
+            <tr key={i}>
+              <td>{abbreviation}</td>
+              <td>{expansion}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>,
+    );
+    rows = [];
+  };
+  paragraphs.forEach((paragraph, i) => {
+    const cells = paragraph.split('\t');
+    if (cells.length === 2) {
+      rows.push([cells[0]!, cells[1]!]);
+      return;
+    }
+    flush();
+    parts.push(<p key={`p${i}`}>{paragraph}</p>);
+  });
+  flush();
+  return (
+    <section class="abbreviation-list" aria-label={m.sourceAbbreviations}>
+      {parts}
+    </section>
   );
 }
 
@@ -239,6 +339,8 @@ function ArticlePage(props: LibraryViewProps & { readonly catalog: Catalog; read
   }, [back]);
 
   const firstCitation = annotations?.citations.find((c) => c.ref);
+  // A front matter's list of abbreviations shows as a table after the text before it.
+  const abbreviationsAt = article && entry.kind === 'front-matter' ? article.paragraphs.findIndex((p) => /LIST OF ABBREVIATIONS/i.test(p)) : -1;
   const bookmarked = props.bookmarks.some((b) => b.url === own);
   const articles = work.entries.filter((e) => e.kind === 'article');
   const at = articles.findIndex((e) => e.id === entry.id);
@@ -291,8 +393,10 @@ function ArticlePage(props: LibraryViewProps & { readonly catalog: Catalog; read
           sourceSha256={article.textSha256}
           idPrefix={`encyclopedia-${work.id}-${entry.id}`}
           onAnnotations={setAnnotations}
+          {...(abbreviationsAt >= 0 ? { to: abbreviationsAt } : {})}
         />
       )}
+      {article && abbreviationsAt >= 0 && <AbbreviationTable paragraphs={article.paragraphs.slice(abbreviationsAt)} />}
       <aside aria-label={m.relatedEntries} class="encyclopedia-related">
         <h3>{m.related}</h3>
         {article?.redirect && article.redirect.targets.length === 0 && <p>{m.unresolvedRedirect(article.redirect.label)}</p>}
@@ -329,23 +433,33 @@ export function EncyclopediasCollection(props: LibraryViewProps): JSX.Element {
   const entryId = params.get('entry') ?? '';
   const initial = initialOf(params);
   const partial = !q && !entryId && initial ? initial[0] : undefined;
-  const [catalog, setCatalog] = useState<Catalog | undefined>(undefined);
+  const wanted = partial ?? '';
+  const [loaded, setLoaded] = useState<{ readonly key: string; readonly catalog: Catalog } | undefined>(undefined);
   const [error, setError] = useState<string | undefined>(undefined);
   useEffect(() => {
     const controller = new AbortController();
     setError(undefined);
     encyclopediaLoader()
       .loadCatalog(controller.signal, partial)
-      .then(setCatalog, (failure: unknown) => {
-        if (!isCancellation(failure)) setError(failure instanceof Error ? failure.message : m.catalogIncomplete);
-      });
+      .then(
+        (catalog) => {
+          if (!controller.signal.aborted) setLoaded({ key: wanted, catalog });
+        },
+        (failure: unknown) => {
+          if (!isCancellation(failure) && !controller.signal.aborted) setError(failure instanceof Error ? failure.message : m.catalogIncomplete);
+        },
+      );
     return () => controller.abort();
   }, [q, entryId, partial]);
 
+  // Until the catalog of a new initial arrives, the index keeps its form and says it is loading.
+  const catalog = loaded?.catalog;
+  // The complete catalog (key '') serves every initial.
+  const stale = loaded !== undefined && loaded.key !== wanted && loaded.key !== '';
   const workId = params.get('work');
   const work = catalog && workId ? catalog.works.find((w) => w.id === workId) : undefined;
   const entry = work && entryId ? work.entries.find((e) => e.id === entryId) : undefined;
-  const unknown = catalog !== undefined && ((workId && !work) || (entryId && !entry));
+  const unknown = catalog !== undefined && !stale && ((workId && !work) || (entryId && !entry));
   return (
     <div class="encyclopedias-collection">
       <p class="eyebrow">{m.referenceWorksType}</p>
@@ -354,15 +468,15 @@ export function EncyclopediasCollection(props: LibraryViewProps): JSX.Element {
           {error}
         </p>
       )}
-      {!catalog && error === undefined && <p role="status">{m.loadingEncyclopedias}</p>}
+      {(!catalog || (stale && entryId)) && error === undefined && <p role="status">{m.loadingEncyclopedias}</p>}
       {unknown && (
         <p class="notice">
           {m.entryUnavailable}
           <a href="/library?view=encyclopedias">{m.browseEncyclopedias}</a>
         </p>
       )}
-      {catalog && !unknown && work && entry && <ArticlePage {...props} catalog={catalog} work={work} entry={entry} />}
-      {catalog && !unknown && !entryId && <IndexPage {...props} catalog={catalog} />}
+      {catalog && !stale && !unknown && work && entry && <ArticlePage {...props} catalog={catalog} work={work} entry={entry} />}
+      {catalog && !unknown && !entryId && <IndexPage {...props} catalog={catalog} stale={stale} />}
     </div>
   );
 }

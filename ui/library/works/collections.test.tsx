@@ -8,7 +8,9 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { parseLibraryRoute } from '../route';
 import type { LibraryViewProps } from '../registry';
 import { commentarySelection, CommentariesCollection } from './CommentariesCollection';
-import { encyclopediaAddress, EncyclopediasCollection, indexRows } from './EncyclopediasCollection';
+import { AbbreviationTable, encyclopediaAddress, EncyclopediasCollection } from './EncyclopediasCollection';
+import { indexRows } from './headings';
+import { searchRows } from './commentaries';
 import { encyclopediaLoader } from './encyclopedias';
 import { referenceRelease } from './libraryReleases';
 import { libraryMessages as m } from './messages';
@@ -73,6 +75,55 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
     expect(root.querySelector('.encyclopedia-article > p > a')!.getAttribute('href')).toBe('/library?view=encyclopedias');
   });
 
+  it('moves the focus to the list when a letter is chosen', async () => {
+    const view = props('?view=encyclopedias');
+    act(() => render(<EncyclopediasCollection {...view} />, root));
+    await settle();
+    const letterB = [...root.querySelectorAll('.encyclopedia-letters button')].find((b) => b.textContent === 'B') as HTMLButtonElement;
+    act(() => letterB.click());
+    expect(view.navigate).toHaveBeenLastCalledWith('/library?view=encyclopedias&letter=B');
+    // The workspace answers with the new address; the same view shows it.
+    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=B')} navigate={view.navigate} />, root));
+    await settle();
+    expect([...root.querySelectorAll('.encyclopedia-rows a')].map((a) => a.textContent)).toEqual(['Ben-']);
+    expect(document.activeElement?.id).toBe('encyclopedia-index-list');
+  });
+
+  it('returns to the row an article was opened from', async () => {
+    history.replaceState(null, '', '/library?view=encyclopedias&letter=A');
+    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=A')} />, root));
+    await settle();
+    const row = [...root.querySelectorAll<HTMLAnchorElement>('.encyclopedia-rows a')].find((a) => a.textContent === 'Abagtha')!;
+    root.addEventListener('click', (event) => event.preventDefault());
+    act(() => row.click());
+    expect(JSON.parse(sessionStorage.getItem('ts-encyclopedia:/library?view=encyclopedias&letter=A')!)).toEqual({ y: 0, id: 'easton:abagtha' });
+    act(() => render(null, root));
+    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=A')} />, root));
+    await settle();
+    expect(document.activeElement?.getAttribute('data-entry')).toBe('easton:abagtha');
+    sessionStorage.clear();
+  });
+
+  it('offers the works’ front matter and tables a list of abbreviations', async () => {
+    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=B')} />, root));
+    await settle();
+    const about = root.querySelector('.encyclopedia-about')!;
+    expect(about.querySelector('summary')!.textContent).toBe(m.aboutWorksAndAbbreviations);
+    expect([...about.querySelectorAll('li a')].map((a) => a.getAttribute('href'))).toEqual([
+      '/library?view=encyclopedias&work=isbe&entry=front-matter&letter=B&browseWork=all',
+      '/library?view=encyclopedias&work=easton&entry=front-matter&letter=B&browseWork=all',
+    ]);
+
+    act(() => render(null, root));
+    act(() =>
+      render(<AbbreviationTable paragraphs={['LIST OF ABBREVIATIONS', 'AJT\tAmerican Journal of Theology', 'Ant\tJosephus, Antiquities', 'II. Books', 'a\tb\tc']} />, root),
+    );
+    const tables = root.querySelectorAll('section[aria-label="Source abbreviations"] table');
+    expect(tables).toHaveLength(1);
+    expect([...tables[0]!.querySelectorAll('tbody tr')].map((tr) => tr.textContent)).toEqual(['AJTAmerican Journal of Theology', 'AntJosephus, Antiquities']);
+    expect([...root.querySelectorAll('section > p')].map((p) => p.textContent)).toEqual(['LIST OF ABBREVIATIONS', 'II. Books', 'a\tb\tc']);
+  });
+
   it('says so for an entry the work does not have', async () => {
     act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&work=isbe&entry=nothing')} />, root));
     await settle();
@@ -106,5 +157,62 @@ describe.skipIf(!built)('the Commentaries collection', () => {
     act(() => render(<CommentariesCollection {...props('?view=commentaries&commentaryBook=PSA&commentaryChapter=3&commentaryView=intro')} />, root));
     await settle();
     expect(root.textContent).toContain(m.noIntroduction);
+  });
+
+  it('searches the book from the address and links each hit to its paragraph', async () => {
+    act(() => render(<CommentariesCollection {...props('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=+FIXTURE+')} />, root));
+    await settle();
+    expect(root.querySelector<HTMLInputElement>('.commentary-search input')!.value).toBe('FIXTURE');
+    expect(root.querySelector('[role=status]')!.textContent).toBe(m.matchCount('4', false));
+    const links = [...root.querySelectorAll('.commentary-hits a')];
+    expect(links.map((a) => a.textContent)).toEqual(['John 1 · chapter context', 'John 1 · chapter context', 'John 3:1', 'John 3:16']);
+    expect(links.map((a) => a.getAttribute('href'))[0]).toBe(
+      '/library?view=commentaries&commentaryBook=JHN&commentaryChapter=1&commentaryView=intro&commentaryParagraph=0',
+    );
+    expect(links[3]!.getAttribute('href')).toBe('/library?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryParagraph=1');
+    // The chapter itself is not shown while a search is active.
+    expect(root.querySelector('.resource-header')).toBeNull();
+  });
+
+  it('writes the query over the current entry, and clears it', async () => {
+    const view = props('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=loved');
+    act(() => render(<CommentariesCollection {...view} />, root));
+    await settle();
+    expect(root.querySelector('.commentary-hits a')!.textContent).toBe('John 3:16');
+    const input = root.querySelector<HTMLInputElement>('.commentary-search input')!;
+    act(() => {
+      input.value = '  nicodemus ';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    act(() => {
+      root.querySelector('form.commentary-search')!.dispatchEvent(new Event('submit', { cancelable: true, bubbles: true }));
+    });
+    expect(view.navigate).toHaveBeenLastCalledWith('/library?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=nicodemus', {
+      replace: true,
+    });
+    const clear = [...root.querySelectorAll('.commentary-search button')].find((b) => b.textContent === m.clear)!;
+    act(() => {
+      (clear as HTMLButtonElement).click();
+    });
+    expect(view.navigate).toHaveBeenLastCalledWith('/library?view=commentaries&commentaryBook=JHN&commentaryChapter=3', { replace: true });
+    expect(input.value).toBe('');
+  });
+});
+
+describe('the commentary book search', () => {
+  const row = (paragraph: number, text: string) => ({ chapter: 2, paragraph, verse: paragraph, intro: false, text });
+
+  it('matches without accents or case, and cuts the excerpt around the match', () => {
+    const long = `${'x'.repeat(200)} Ἰησοῦς Nicodémus ${'y'.repeat(400)}`;
+    const hits = searchRows([row(0, 'Nothing here.'), row(1, long), row(2, 'NICODEMUS came by night.')], ' nicodemus ');
+    expect(hits.map((h) => h.row.paragraph)).toEqual([1, 2]);
+    expect(hits[0]!.excerpt).toBe(`${long.slice(long.indexOf('Nicod') - 80, long.indexOf('Nicod') - 80 + 350)}…`);
+    expect(hits[1]!.excerpt).toBe('NICODEMUS came by night.…');
+    expect(searchRows([row(0, 'text')], '   ')).toEqual([]);
+  });
+
+  it('says how many it found and that it lists only the first hundred', () => {
+    expect(m.matchCount('101', true)).toBe('101 matching paragraphs · showing the first 100');
+    expect(m.matchCount('3', false)).toBe('3 matching paragraphs');
   });
 });

@@ -154,6 +154,8 @@ export interface CommentaryTarget {
   readonly paragraph?: number;
   /** A commentary id; an Old Testament book names the Old Testament commentary by itself. */
   readonly commentary?: string;
+  /** The book search's query. */
+  readonly q?: string;
 }
 
 /** `/library?view=commentaries` with the commentary, book, chapter, view and paragraph keys. */
@@ -168,5 +170,31 @@ export function commentaryAddress(target: CommentaryTarget = {}): string {
   }
   if (target.view === 'intro') pairs.push(['commentaryView', 'intro']);
   if (target.paragraph !== undefined) pairs.push(['commentaryParagraph', String(target.paragraph)]);
+  if (target.q) pairs.push(['commentaryQ', target.q]);
   return libraryAddress('commentaries', pairs);
+}
+
+/** Accents and case left out, for comparing a query with commentary text. */
+export function searchForm(text: string): string {
+  return text.normalize('NFD').replace(/\p{M}/gu, '').toLocaleLowerCase();
+}
+
+export interface SearchHit {
+  readonly row: SearchRow;
+  /** The unnormalised text around the match, from 80 characters before it, 350 long. */
+  readonly excerpt: string;
+}
+
+/** The rows of a book's search file that contain the query, in file order. */
+export function searchRows(rows: readonly SearchRow[], query: string): SearchHit[] {
+  const wanted = searchForm(query.trim());
+  if (!wanted) return [];
+  const hits: SearchHit[] = [];
+  for (const row of rows) {
+    const at = searchForm(row.text).indexOf(wanted);
+    if (at < 0) continue;
+    const from = Math.max(0, at - 80);
+    hits.push({ row, excerpt: `${row.text.slice(from, from + 350)}…` });
+  }
+  return hits;
 }

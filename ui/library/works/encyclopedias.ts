@@ -75,7 +75,7 @@ export function createEncyclopediaLoader(
   fetchBytes?: BytesFetch,
 ): EncyclopediaLoader {
   const articles = new VerifiedLoader(fetchBytes ? { fetchBytes } : {});
-  const complete = new Map<string, Promise<Catalog>>();
+  const catalogs = new Map<string, Promise<Catalog>>();
 
   async function readCatalog(signal: AbortSignal | undefined, initial: string | undefined): Promise<Catalog> {
     const top = await store.readFile('catalog.json', signal);
@@ -102,14 +102,28 @@ export function createEncyclopediaLoader(
     return { schemaVersion: 1, releaseId: String(top.releaseId), works };
   }
 
-  function loadCatalog(signal?: AbortSignal, initial?: string): Promise<Catalog> {
-    if (initial) return readCatalog(signal, initial);
-    // The complete catalog is shared for the program's life; a failed load is tried again next time.
-    let pending = complete.get('');
+  // The complete catalog and each initial's are kept for the program's life (the same object each
+  // time, so what is prepared from one is reused); a failed load is tried again next time. They are
+  // read past any one caller's signal, since every later caller shares the read.
+  let whole: Catalog | undefined;
+  function loadCatalog(_signal?: AbortSignal, initial?: string): Promise<Catalog> {
+    // Once the complete catalog is here, an initial's rows are picked from it.
+    if (whole) return Promise.resolve(whole);
+    if (initial) return remembered(initial, () => readCatalog(undefined, initial));
+    return remembered('', () =>
+      readCatalog(undefined, undefined).then((catalog) => {
+        whole = catalog;
+        return catalog;
+      }),
+    );
+  }
+
+  function remembered(key: string, read: () => Promise<Catalog>): Promise<Catalog> {
+    let pending = catalogs.get(key);
     if (!pending) {
-      pending = readCatalog(undefined, undefined);
-      complete.set('', pending);
-      pending.catch(() => complete.delete(''));
+      pending = read();
+      catalogs.set(key, pending);
+      pending.catch(() => catalogs.delete(key));
     }
     return pending;
   }

@@ -66,12 +66,19 @@ describe.skipIf(!built)('library loaders on the fixture tree', () => {
   });
 
   it('reads the complete catalog, a letter of it and an article against its digest', async () => {
-    const { encyclopedias } = loaders();
+    const calls: string[] = [];
+    const { encyclopedias } = loaders(undefined, calls);
+    const letterB = await encyclopedias.loadCatalog(undefined, 'B');
+    expect(letterB.works[0]!.entries.map((e) => e.id)).toEqual(['ben']);
+    expect(calls.filter((c) => c.includes('/catalog/')).map((c) => c.slice(c.indexOf('/catalog/')))).toEqual([
+      '/catalog/isbe/B.json',
+      '/catalog/easton/B.json',
+    ]);
     const catalog = await encyclopedias.loadCatalog();
     expect(catalog.works.map((w) => w.id)).toEqual(['isbe', 'easton']);
     for (const work of catalog.works) expect(work.entries).toHaveLength(work.articleCount + 1);
-    const letterB = await encyclopedias.loadCatalog(undefined, 'B');
-    expect(letterB.works[0]!.entries.map((e) => e.id)).toEqual(['ben']);
+    // Once the complete catalog is here it serves every initial.
+    expect(await encyclopedias.loadCatalog(undefined, 'C')).toBe(catalog);
     const entry = catalog.works[0]!.entries.find((e) => e.id === 'abagtha')!;
     const article = await encyclopedias.loadArticle('isbe', entry);
     expect(article.paragraphs[0]).toContain('Es 1:10');

@@ -98,6 +98,13 @@ export const libraryMessages = {
   noIntroduction: 'No separate introduction is present in this chapter. ',
   readChapterOne: 'Read chapter 1',
   chapterNav: 'Commentary chapters',
+  shortName: { barnes: 'Barnes', clarke: 'Clarke' } as Readonly<Record<string, string>>,
+  searchLabel: (commentary: string, book: string) => `Search ${commentary} commentary on ${book}`,
+  search: 'Search',
+  clear: 'Clear',
+  searching: 'Searching commentary…',
+  matchCount: (count: string, more: boolean) => `${count} matching paragraphs${more ? ' · showing the first 100' : ''}`,
+  chapterContext: ' · chapter context',
   previousChapter: '← Previous chapter',
   nextChapter: 'Next chapter →',
 
@@ -134,6 +141,17 @@ export const libraryMessages = {
   sameBaseHeading: 'Same base heading in the other work',
   previousEntry: (label: string) => `← Previous: ${label}`,
   nextEntry: (label: string) => `Next: ${label} →`,
+  aboutWorksAndAbbreviations: 'About the works and abbreviations',
+  aboutReferenceWorks: 'About these reference works',
+  aboutWorks: [
+    'International Standard Bible Encyclopaedia (Orr, 1915) and Easton’s Bible Dictionary (Easton, 1897). Historical reference articles retain the supplied wording, author signatures and transliterated original-language words. They are distinct from Scripture and from Kestrel Press commentary.',
+    'Text-only transcriptions: ISBE from the CrossWire SWORD module, Easton from a plain-text edition. Illustrations and maps, the ISBE indexes and the printed front matter are not included, and neither transcription carries a list of abbreviations. Margin headings can interrupt paragraphs. Each work’s front matter reading states its edition and the changes made. Print volumes and page locators are not available in these transcriptions.',
+    'Repeated headings remain separate source entries; the preview distinguishes their subjects or treatments. Verified source Scripture citations and exact heading references have navigation links. Background lists explicit citation evidence, not inferred passage associations or word alignments.',
+  ],
+  frontMatterLink: (title: string) => `${title} · Front matter and abbreviations`,
+  sourceAbbreviations: 'Source abbreviations',
+  abbreviationColumn: 'Abbreviation',
+  expansionColumn: 'Source expansion',
   articleCitation: (label: string, title: string, year: string, editors: string, work: string, id: string, url: string) =>
     `${label}. ${title} (${year}), ${editors}. Article locator: ${work}/${id}. ${url}`,
 } as const;
