@@ -93,3 +93,110 @@ describe('the Encyclopedias collection', () => {
     if (!real) expect(await page.locator('.encyclopedia-rows a').allTextContents()).toEqual(['Ben-']);
   });
 });
+
+describe('the commentary book search', () => {
+  it('searches John from its address, lists the hits and clears', async () => {
+    await page.goto(server.url + 'library?view=commentaries&commentaryBook=JHN&commentaryChapter=3');
+    await page.locator('.commentaries-collection .resource-header h2').waitFor();
+    const before = await page.evaluate(() => history.length);
+    const form = page.getByRole('search', { name: 'Search Barnes commentary on John' });
+    await form.getByRole('searchbox').fill(real ? 'nicodemus' : 'loved');
+    await form.getByRole('button', { name: 'Search' }).click();
+    await page.locator('.commentary-hits a').first().waitFor();
+    expect(await page.evaluate(() => location.search)).toBe(
+      `?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=${real ? 'nicodemus' : 'loved'}`,
+    );
+    // The query is written over the entry, not added to the history.
+    expect(await page.evaluate(() => history.length)).toBe(before);
+    const hits = await page.locator('.commentary-hits a').allTextContents();
+    expect(hits).toContain(real ? 'John 3:1' : 'John 3:16');
+    expect(await page.locator('.commentary-search-results [role=status]').textContent()).toMatch(/^\d+ matching paragraphs$/);
+    expect(await page.locator('.commentaries-collection .resource-header').count()).toBe(0);
+
+    await form.getByRole('button', { name: 'Clear' }).click();
+    await page.locator('.commentaries-collection .resource-header h2').waitFor();
+    expect(await page.locator('.commentary-hits').count()).toBe(0);
+    expect(await form.getByRole('searchbox').inputValue()).toBe('');
+    expect(await page.evaluate(() => location.search)).toBe('?view=commentaries&commentaryBook=JHN&commentaryChapter=3');
+  });
+
+  it('opens a hit at its paragraph', async () => {
+    await page.goto(server.url + `library?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=${real ? 'nicodemus' : 'loved'}`);
+    const hit = page.locator('.commentary-hits a', { hasText: real ? 'John 3:1' : 'John 3:16' }).first();
+    const href = (await hit.getAttribute('href'))!;
+    const paragraph = new URL(href, server.url).searchParams.get('commentaryParagraph');
+    await hit.click();
+    const target = page.locator(`[id="barnes-JHN-3-p-${paragraph}"]`);
+    await target.waitFor();
+    await expect.poll(() => target.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      return box.top < innerHeight && box.bottom > 0;
+    })).toBe(true);
+  });
+});
+
+describe('the encyclopedia index', () => {
+  it('returns to the row an article was opened from', async () => {
+    await page.goto(server.url + 'library?view=encyclopedias&letter=B');
+    const row = page.locator('.encyclopedia-rows a').last();
+    await row.waitFor();
+    const entry = await row.getAttribute('data-entry');
+    await row.click();
+    await page.locator('.encyclopedia-article .resource-header h2').waitFor();
+    await page.getByRole('link', { name: '← Back to encyclopedia entries' }).first().click();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-entry'))).toBe(entry);
+    expect(await page.evaluate(() => location.search)).toBe('?view=encyclopedias&letter=B');
+  });
+
+  it('moves the focus to the list when a letter is chosen, and offers the about panel', async () => {
+    await page.goto(server.url + 'library?view=encyclopedias');
+    await page.locator('.encyclopedia-rows a').first().waitFor();
+    await page.locator('.encyclopedia-letters').first().getByRole('button', { name: 'C', exact: true }).click();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('encyclopedia-index-list');
+    await page.getByText('About the works and abbreviations').click();
+    const link = page.getByRole('link', { name: 'International Standard Bible Encyclopaedia · Front matter and abbreviations' });
+    await link.click();
+    await expect.poll(() => page.locator('.encyclopedia-article .resource-header h2').textContent()).toBe('Front matter');
+  });
+});
+
+describe('encyclopedia heading matches', () => {
+  it('suggests headings under the reader’s search box and opens one', async () => {
+    await page.goto(server.url + 'read/JHN/3?translation=BSB');
+    await page.locator('article.scripture p').first().waitFor();
+    const box = page.getByRole('search', { name: 'Go to a passage or search Scripture' }).getByRole('searchbox');
+    await box.pressSequentially('Aar');
+    await box.pressSequentially('o');
+    const block = page.getByRole('complementary', { name: 'Encyclopedia heading matches' });
+    await block.waitFor();
+    expect(await block.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · heading suggestions');
+    const labels = await block.locator('a').allTextContents();
+    expect(labels.length).toBeLessThanOrEqual(5);
+    expect(labels).toContain('Aaron · ISBE');
+    await block.getByRole('link', { name: 'Aaron · ISBE' }).click();
+    await expect.poll(() => page.locator('.encyclopedia-article .resource-header h2').textContent()).toBe('Aaron');
+    // Two letters are no term: the block goes away.
+    await page.goto(server.url + 'read/JHN/3?translation=BSB');
+    await box.fill('Aa');
+    await page.waitForTimeout(400);
+    expect(await block.count()).toBe(0);
+  });
+
+  it.skipIf(!real)('lists exact matches in the Greek word details and on the word page', async () => {
+    await page.goto(server.url + 'read/1JN/4?translation=BSB&passage=1JN.4.8&panel=greek');
+    await pane().waitFor();
+    const word = pane().locator('.greek-verse .word-button', { hasText: /^ἀγάπη$/ }).first();
+    await word.click();
+    const details = page.getByRole('region', { name: 'Selected Greek word' });
+    const exact = details.getByRole('complementary', { name: 'Encyclopedia heading matches' });
+    await exact.waitFor();
+    expect(await exact.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · exact heading matches');
+    expect(await exact.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
+    expect(await exact.textContent()).toContain('Heading matches are not lexical or word alignment.');
+
+    await page.goto(server.url + 'library?view=lexicon&lemma=088e063630ad844a6dd6');
+    const onPage = page.getByRole('complementary', { name: 'Encyclopedia heading matches' });
+    await onPage.waitFor();
+    expect(await onPage.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
+  });
+});

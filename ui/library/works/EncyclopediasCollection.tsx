@@ -443,7 +443,7 @@ export function EncyclopediasCollection(props: LibraryViewProps): JSX.Element {
       .loadCatalog(controller.signal, partial)
       .then(
         (catalog) => {
-          if (!controller.signal.aborted) setLoaded({ key: wanted, catalog });
+          if (!controller.signal.aborted) setLoaded((previous) => (previous?.key === wanted && previous.catalog === catalog ? previous : { key: wanted, catalog }));
         },
         (failure: unknown) => {
           if (!isCancellation(failure) && !controller.signal.aborted) setError(failure instanceof Error ? failure.message : m.catalogIncomplete);

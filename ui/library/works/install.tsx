@@ -4,8 +4,11 @@
  */
 import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
+import { registerGreekViewExtensions, type HeadingMatchesProps } from '../../original-languages';
+import { registerReaderHooks } from '../../reader';
 import { registerStudyMode, type StudyModeProps } from '../../study';
 import { registerLibraryView } from '../registry';
+import { headingTerms, type HeadingMode } from './headings';
 import { commentaries, encyclopediaRelease } from './libraryReleases';
 import { libraryMessages as m } from './messages';
 
@@ -44,6 +47,43 @@ function lazyMode(pick: (views: Views) => ComponentType<StudyModeProps>) {
   };
 }
 
+type HeadingView = typeof import('./HeadingMatches');
+let headingView: HeadingView | undefined;
+let headingPending: Promise<HeadingView> | undefined;
+
+/** The heading matches, whose code loads when a block first has a term worth looking up. */
+function LazyHeadingMatches({ terms, mode }: { readonly terms: readonly string[]; readonly mode: HeadingMode }): JSX.Element | null {
+  const [, setVersion] = useState(0);
+  const wanted = headingTerms(terms);
+  const needed = wanted.length > 0 && !headingView;
+  useLayoutEffect(() => {
+    if (!needed) return undefined;
+    let live = true;
+    headingPending ??= import('./HeadingMatches').then(
+      (module) => (headingView = module),
+      (error: unknown) => {
+        headingPending = undefined;
+        throw error;
+      },
+    );
+    // A block whose code cannot arrive shows nothing: it never stops its host view.
+    headingPending.then(
+      () => live && setVersion((version) => version + 1),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [needed]);
+  if (wanted.length === 0 || !headingView) return null;
+  const View = headingView.HeadingMatchesBlock;
+  return <View terms={wanted} mode={mode} />;
+}
+
+function ExactHeadingMatches({ terms }: HeadingMatchesProps): JSX.Element | null {
+  return <LazyHeadingMatches terms={terms} mode="exact" />;
+}
+
 export function installLibraryStudy(): void {
   const panel = new URLSearchParams(location.search).get('panel');
   if (panel === 'commentary' || panel === 'background') loadViews().catch(() => undefined);
@@ -57,6 +97,8 @@ export function installLibraryStudy(): void {
     });
   }
   if (encyclopediaRelease) {
+    registerGreekViewExtensions({ HeadingMatches: ExactHeadingMatches });
+    registerReaderHooks({ searchSuggestions: (text: string) => <LazyHeadingMatches terms={[text]} mode="prefix" /> });
     registerLibraryView('encyclopedias', {
       load: () => import('./EncyclopediasCollection').then((module) => module.EncyclopediasCollection),
       count: () => encyclopediaRelease!.works.reduce((sum, w) => sum + w.articleCount, 0),

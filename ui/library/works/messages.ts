@@ -68,6 +68,15 @@ export const libraryMessages = {
   articleIncomplete: 'The encyclopedia article is incomplete.',
   catalogIncomplete: 'The encyclopedia catalog is incomplete.',
 
+  // Heading matches
+  headingMatches: 'Encyclopedia heading matches',
+  headingMatchesLine: 'Encyclopedia · ',
+  exactHeadingMatches: 'exact heading matches',
+  headingSuggestions: 'heading suggestions',
+  headingMatchesNote: 'Heading matches are not lexical or word alignment.',
+  headingMatchesUnavailable: 'Encyclopedia heading suggestions are unavailable.',
+  headingMatchWork: { isbe: 'ISBE' } as Readonly<Record<string, string>>,
+
   // Background references
   historicalReferenceWorks: 'Historical reference works',
   background: 'Background',

@@ -1,0 +1,156 @@
+// Commentary and encyclopedia timings in headless Chromium against tessera-serve:
+//   - the study pane's commentary mode opened with the document (navigation start → the verse
+//     sections painted), for John 3:16 (Barnes) and Genesis 1:1 (Clarke), beside a baseline
+//     measured in the same run: the same reader address without the pane (chapter text painted);
+//   - the commentary mode opened from the reader's "Commentaries" button (click → sections painted);
+//   - the encyclopedia heading search, once per keystroke over both works (each prefix of a few
+//     words typed into "Find an article heading", the complete catalog already loaded): input →
+//     the new list painted (goal 16 ms);
+//   - the heading suggestions under the reader's search box, once per keystroke with the catalog
+//     loaded: input → the suggestions painted (the pause before the first load left out).
+// Needs a store built from the real sources (make content, then make store).
+//
+//   node bench/commentary-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
+//   node bench/commentary-browser.mjs --url http://127.0.0.1:PORT/
+import { chromium } from 'playwright-core';
+import { args, chromiumFlags, startServer } from './browser-common.mjs';
+
+const RUNS = Number(args.runs ?? 10);
+
+// Records when a selector first matches (with a predicate) and the frame after that painted.
+const PAINT_PROBE = () => {
+  window.__paintedWhen = (selector, predicate = () => true) =>
+    new Promise((resolve) => {
+      const check = () => {
+        const element = document.querySelector(selector);
+        if (!element || !predicate(element)) return false;
+        observer.disconnect();
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
+        return true;
+      };
+      const observer = new MutationObserver(check);
+      observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+      check();
+    });
+};
+
+/** A document opened at `path`: navigation start → `selector` painted. */
+async function timeDocument(page, url, selector) {
+  await page.goto(url);
+  return page.evaluate((s) => window.__paintedWhen(s), selector);
+}
+
+/** Clicks the reader's "Commentaries" button: click → the verse sections painted. */
+async function timeButton(page, url) {
+  await page.goto(url);
+  await page.locator('article.scripture p').first().waitFor();
+  return page.evaluate(async () => {
+    const button = [...document.querySelectorAll('.study-actions button')].find((b) => b.textContent.includes('Commentaries'));
+    const start = performance.now();
+    button.click();
+    return (await window.__paintedWhen('.commentary-section')) - start;
+  });
+}
+
+/** Types `text` into the input in one input event: input → the element `selector` shows `expected` painted. */
+async function timeKeystroke(page, input, text, selector, settled) {
+  return page.evaluate(
+    async ({ input, text, selector, settled }) => {
+      const field = document.querySelector(input);
+      const start = performance.now();
+      field.value = text;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      const check = new Function('element', 'text', `return ${settled}`);
+      return (await window.__paintedWhen(selector, (element) => check(element, text))) - start;
+    },
+    { input, text, selector, settled },
+  );
+}
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
+}
+
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const prefixes = (word) => [...word].map((_, i) => [...word].slice(0, i + 1).join(''));
+const WORDS = ['abraham', 'jerusalem', 'sacrifice', 'priest', 'zion'];
+
+const server = await startServer();
+const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.addInitScript(PAINT_PROBE);
+  const reader = (path) => `${server.base}/read/${path}`;
+  await timeDocument(page, reader('JHN/3?translation=BSB&passage=JHN.3.16&panel=commentary'), '.commentary-section'); // warm the caches
+
+  const figures = {};
+  for (const [name, path] of [
+    ['John 3:16 (Barnes)', 'JHN/3?translation=BSB&passage=JHN.3.16'],
+    ['Genesis 1:1 (Clarke)', 'GEN/1?translation=BSB&passage=GEN.1.1'],
+  ]) {
+    const pane = [];
+    const base = [];
+    const button = [];
+    for (let i = 0; i < RUNS; i++) {
+      base.push(await timeDocument(page, reader(path), 'article.scripture p'));
+      pane.push(await timeDocument(page, reader(`${path}&panel=commentary`), '.commentary-section'));
+      button.push(await timeButton(page, reader(path)));
+    }
+    figures[name] = { pane: summary(pane), base: summary(base), button: summary(button) };
+  }
+
+  // The heading search of the collection, with the complete catalog loaded by a first query.
+  await page.goto(`${server.base}/library?view=encyclopedias&q=a`);
+  await page.locator('.encyclopedia-rows a').first().waitFor();
+  const keystrokes = [];
+  for (let i = 0; i < Math.max(1, RUNS / 5); i++) {
+    for (const word of WORDS) {
+      for (const text of [...prefixes(word), '']) {
+        keystrokes.push(
+          await timeKeystroke(
+            page,
+            '.encyclopedia-search input',
+            text,
+            '.encyclopedia-list [role=status]',
+            `new URLSearchParams(location.search).get('q') === (text || null) && element.textContent.includes('readings')`,
+          ),
+        );
+      }
+    }
+  }
+
+  // The suggestions under the reader's search box, once the catalog is in (the first block waits 250 ms).
+  await page.goto(reader('JHN/3?translation=BSB'));
+  await page.locator('article.scripture p').first().waitFor();
+  await timeKeystroke(page, '.search-box input', 'aaron', '.heading-matches', `element.dataset.terms === 'aaron'`);
+  const suggestions = [];
+  for (let i = 0; i < Math.max(1, RUNS / 5); i++) {
+    for (const word of WORDS) {
+      for (const text of prefixes(word).slice(2)) {
+        suggestions.push(
+          await timeKeystroke(
+            page,
+            '.search-box input',
+            text,
+            '.heading-matches',
+            `element.dataset.terms === text`,
+          ),
+        );
+      }
+    }
+  }
+
+  for (const [name, f] of Object.entries(figures)) {
+    console.log(
+      `${name}: reader without the pane (baseline) median ${fmt(f.base.median)}; with the commentary mode median ${fmt(f.pane.median)}, worst ${fmt(f.pane.worst)} (×${(f.pane.median / f.base.median).toFixed(2)} baseline); from the Commentaries button median ${fmt(f.button.median)}, worst ${fmt(f.button.worst)}`,
+    );
+  }
+  const k = summary(keystrokes);
+  const s = summary(suggestions);
+  console.log(`encyclopedia heading search per keystroke over both works (${keystrokes.length}): median ${fmt(k.median)}, worst ${fmt(k.worst)} (goal 16 ms)`);
+  console.log(`heading suggestions per keystroke in the reader's search box (${suggestions.length}): median ${fmt(s.median)}, worst ${fmt(s.worst)}`);
+} finally {
+  await browser.close();
+  server.stop();
+}
