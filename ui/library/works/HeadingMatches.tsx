@@ -7,7 +7,7 @@ import type { JSX } from 'preact';
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { Link } from '../../foundations/Link';
 import { encyclopediaEntryAddress, encyclopediaLoader, type Catalog } from './encyclopedias';
-import { headingMatches, type HeadingMode } from './headings';
+import { headingMatches, headingTerms, type HeadingMode } from './headings';
 import { libraryMessages as m } from './messages';
 import './works.css';
 
@@ -17,15 +17,17 @@ const PREFIX_PAUSE_MS = 250;
 let known: Catalog | undefined;
 
 export interface HeadingMatchesBlockProps {
-  /** Normalised terms of three code units or more (see `headingTerms`). */
+  /** The terms as the host has them; only those of three code units or more once normalised are looked up. */
   readonly terms: readonly string[];
   readonly mode: HeadingMode;
 }
 
-export function HeadingMatchesBlock({ terms, mode }: HeadingMatchesBlockProps): JSX.Element | null {
+export function HeadingMatchesBlock(props: HeadingMatchesBlockProps): JSX.Element | null {
+  const { mode } = props;
   const [catalog, setCatalog] = useState<Catalog | undefined>(known);
   const [failed, setFailed] = useState(false);
-  const key = terms.join('\n');
+  const key = headingTerms(props.terms).join('\u001f');
+  const terms = useMemo(() => (key ? key.split('\u001f') : []), [key]);
   useEffect(() => {
     if (catalog || terms.length === 0) return undefined;
     let live = true;
@@ -54,6 +56,7 @@ export function HeadingMatchesBlock({ terms, mode }: HeadingMatchesBlockProps): 
   }, [key, mode, catalog]);
 
   const rows = useMemo(() => (catalog ? headingMatches(catalog, terms, mode) : []), [catalog, key, mode]);
+  if (terms.length === 0) return null;
   if (failed) return <p class="library-help heading-matches-failed">{m.headingMatchesUnavailable}</p>;
   if (rows.length === 0) return null;
   return (

@@ -103,5 +103,8 @@ describe.skipIf(!built)('the heading matches block', () => {
     expect(root.textContent).toContain(m.exactHeadingMatches);
     expect(root.textContent).toContain(m.headingMatchesNote);
     expect(root.querySelector('a')!.getAttribute('href')).toBe('/library?view=encyclopedias&work=isbe&entry=aaron');
+    // Two letters are no term: nothing shows.
+    act(() => render(<HeadingMatchesBlock terms={['ab', ' ']} mode="exact" />, root));
+    expect(root.innerHTML).toBe('');
   });
 });

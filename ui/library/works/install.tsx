@@ -8,7 +8,7 @@ import { registerGreekViewExtensions, type HeadingMatchesProps } from '../../ori
 import { registerReaderHooks } from '../../reader';
 import { registerStudyMode, type StudyModeProps } from '../../study';
 import { registerLibraryView } from '../registry';
-import { headingTerms, type HeadingMode } from './headings';
+import type { HeadingMode } from './headings';
 import { commentaries, encyclopediaRelease } from './libraryReleases';
 import { libraryMessages as m } from './messages';
 
@@ -54,8 +54,9 @@ let headingPending: Promise<HeadingView> | undefined;
 /** The heading matches, whose code loads when a block first has a term worth looking up. */
 function LazyHeadingMatches({ terms, mode }: { readonly terms: readonly string[]; readonly mode: HeadingMode }): JSX.Element | null {
   const [, setVersion] = useState(0);
-  const wanted = headingTerms(terms);
-  const needed = wanted.length > 0 && !headingView;
+  // Normalising only shortens a term, so a block without three characters anywhere has nothing to look up.
+  const worth = terms.some((term) => term.trim().length >= 3);
+  const needed = worth && !headingView;
   useLayoutEffect(() => {
     if (!needed) return undefined;
     let live = true;
@@ -75,9 +76,9 @@ function LazyHeadingMatches({ terms, mode }: { readonly terms: readonly string[]
       live = false;
     };
   }, [needed]);
-  if (wanted.length === 0 || !headingView) return null;
+  if (!worth || !headingView) return null;
   const View = headingView.HeadingMatchesBlock;
-  return <View terms={wanted} mode={mode} />;
+  return <View terms={terms} mode={mode} />;
 }
 
 function ExactHeadingMatches({ terms }: HeadingMatchesProps): JSX.Element | null {
