@@ -43,8 +43,8 @@ test-ui: ui
 bench: deps cpp bench-store bench-content bench-browser
 	npx vitest bench --run
 
-# Boot, reading, Greek and Hebrew study, NT/OT connections, the English Septuagint reader, the Study Library and its
-# commentaries and encyclopedias timed in headless Chromium against tessera-serve. The reading, Greek and connections figures need a tree built from the sources
+# Boot, reading, Greek and Hebrew study, NT/OT connections, the English Septuagint reader, the Study Library with its
+# commentaries, encyclopedias and search timed in headless Chromium against tessera-serve. The reading, Greek and connections figures need a tree built from the sources
 # (Psalm 119, John 1-3, Hebrews 1 and the connection indexes).
 bench-browser: store
 	node bench/boot-browser.mjs --serve $(CPP_DIR)/host/tessera-serve
@@ -56,8 +56,9 @@ bench-browser: store
 	  node bench/septuagint-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/compare-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/library-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
-	  node bench/commentary-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
-	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison, parallels and Study Library benchmarks need a content tree built from the sources"; fi
+	  node bench/commentary-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
+	  node bench/search-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
+	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison, parallels, Study Library, commentary and library search benchmarks need a content tree built from the sources"; fi
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).
