@@ -10,6 +10,7 @@
 //
 //   node bench/search-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/search-browser.mjs --url http://127.0.0.1:PORT/
+import { readFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { args, chromiumFlags, startServer } from './browser-common.mjs';
 
@@ -62,7 +63,10 @@ const server = await startServer();
 const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  const release = args.release ?? 'library-search-2026-11-08-v11';
+  // The release the store holds, as the content build pinned it.
+  const pins = JSON.parse(readFileSync(args.pins ?? 'build/content/pins.json', 'utf8'));
+  const release = Object.entries(pins.releases).find(([, entry]) => entry.kind === 'library-search')?.[0];
+  if (!release) throw new Error('the pins name no library search release');
   // Warm the store's own caches once, so that every new document below reads the same way.
   await newDocument(page, server.base);
   await timeQuery(page, TWO_WORDS);
