@@ -52,6 +52,12 @@ function requestKey(request: HebrewRequest): string {
     : `${request.book}.${request.chapter}`;
 }
 
+/** Runs the callback once the next frame has been painted (at once where there are no frames). */
+function afterNextPaint(callback: () => void): void {
+  if (typeof requestAnimationFrame !== 'function') return callback();
+  requestAnimationFrame(() => setTimeout(callback, 0));
+}
+
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -82,15 +88,18 @@ export function HebrewPassageView(props: HebrewPassageViewProps): JSX.Element {
       props.onStatus?.({ loading: false, error: errorText(caught) });
     };
     // The verses show as soon as they are located; the index and the descriptions, which only the
-    // word details read, follow. Any failure is the view's error.
+    // word details read, are asked for once they have been drawn, so that their megabyte does not
+    // hold up the words. Any failure is the view's error.
     setAids(undefined);
-    Promise.all([corpus.loadHebrewIndex(), corpus.loadMorphology()]).then(
-      ([index, morphology]) => live && setAids({ index, morphology }),
-      fail,
-    );
+    const loadAids = () =>
+      void Promise.all([corpus.loadHebrewIndex(), corpus.loadMorphology()]).then(
+        ([index, morphology]) => live && setAids({ index, morphology }),
+        fail,
+      );
     verses.then((passage) => {
       if (!live) return;
       setLoaded({ passage });
+      afterNextPaint(loadAids);
       const wanted = params.get('hebrewToken');
       const token = wanted === null ? undefined : passage.verses.flatMap((verse) => verse.tokens).find((t) => t.id === wanted);
       if (token) {
