@@ -36,7 +36,9 @@ export interface ConnectionCatalogProps {
 
 const CATEGORIES = ['', 'quotation', 'allusion', 'parallel', 'unclassified'];
 const BOOK_CODE = /^[A-Z0-9]{3}$/;
-const grouped = (n: number) => n.toLocaleString();
+// One formatter for every count: each toLocaleString call builds a new one.
+const numbers = new Intl.NumberFormat();
+const grouped = (n: number) => numbers.format(n);
 const plainClick = (event: MouseEvent) => event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
 
 export function readCatalogQuery(search: string): CatalogQuery {

@@ -59,7 +59,9 @@ export function readingEditionOf(edition: string): string {
   return found && ENGLISH.has(found.language) ? found.editionId : 'BSB';
 }
 
-const grouped = (n: number) => n.toLocaleString();
+// One formatter for every count: each toLocaleString call builds a new one.
+const numbers = new Intl.NumberFormat();
+const grouped = (n: number) => numbers.format(n);
 const isOld = (ranges: readonly Range[]) => ranges.length > 0 && isOldTestament(parseAnchor(ranges[0]!.start).book);
 const plainClick = (event: MouseEvent) => event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
 
