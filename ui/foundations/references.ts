@@ -132,13 +132,26 @@ export function parseAnchor(text: string): AnchorParts {
   return parts;
 }
 
+// Views compare the same anchors many thousand times (units and connections against every verse
+// shown), so each anchor text is parsed once; only valid anchors are kept, at most one per text.
+const anchorOrdinals = new Map<string, number>();
+
+function anchorOrdinal(text: Anchor): number {
+  let ordinal = anchorOrdinals.get(text);
+  if (ordinal === undefined) {
+    ordinal = ordinalOf(parseAnchor(text));
+    anchorOrdinals.set(text, ordinal);
+  }
+  return ordinal;
+}
+
 export function compareAnchors(a: Anchor, b: Anchor): number {
-  return ordinalOf(parseAnchor(a)) - ordinalOf(parseAnchor(b));
+  return anchorOrdinal(a) - anchorOrdinal(b);
 }
 
 function checkedOrdinals(range: Range): [number, number] {
-  const first = ordinalOf(parseAnchor(range.start));
-  const last = ordinalOf(parseAnchor(range.end));
+  const first = anchorOrdinal(range.start);
+  const last = anchorOrdinal(range.end);
   if (first > last) throw referenceError(messages.endsBeforeStart);
   return [first, last];
 }
