@@ -25,6 +25,7 @@ const PAINT_PROBE = () => {
         const element = document.querySelector(selector);
         if (!element || !predicate(element)) return false;
         observer.disconnect();
+        window.__committedAt = performance.now();
         requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
         return true;
       };
@@ -32,6 +33,8 @@ const PAINT_PROBE = () => {
       observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
       check();
     });
+  // Every document also notes when its first commentary section painted, on the clock shared by documents.
+  window.__paintedWhen('.commentary-section').then((at) => (window.__commentaryPainted = performance.timeOrigin + at));
 };
 
 /** A document opened at `path`: navigation start → `selector` painted. */
@@ -40,16 +43,18 @@ async function timeDocument(page, url, selector) {
   return page.evaluate((s) => window.__paintedWhen(s), selector);
 }
 
-/** Clicks the reader's "Commentaries" button: click → the verse sections painted. */
+/** Clicks the reader's "Commentaries" button (which opens the study address): click → the verse sections painted. */
 async function timeButton(page, url) {
   await page.goto(url);
   await page.locator('article.scripture p').first().waitFor();
-  return page.evaluate(async () => {
+  const start = await page.evaluate(() => {
     const button = [...document.querySelectorAll('.study-actions button')].find((b) => b.textContent.includes('Commentaries'));
-    const start = performance.now();
-    button.click();
-    return (await window.__paintedWhen('.commentary-section')) - start;
+    const at = performance.timeOrigin + performance.now();
+    setTimeout(() => button.click(), 0);
+    return at;
   });
+  await page.waitForFunction(() => typeof window.__commentaryPainted === 'number', null, { timeout: 30000 });
+  return (await page.evaluate(() => window.__commentaryPainted)) - start;
 }
 
 /** Types `text` into the input in one input event: input → the element `selector` shows `expected` painted. */
@@ -61,7 +66,8 @@ async function timeKeystroke(page, input, text, selector, settled) {
       field.value = text;
       field.dispatchEvent(new Event('input', { bubbles: true }));
       const check = new Function('element', 'text', `return ${settled}`);
-      return (await window.__paintedWhen(selector, (element) => check(element, text))) - start;
+      const painted = await window.__paintedWhen(selector, (element) => check(element, text));
+      return { ms: painted - start, committed: window.__committedAt - start };
     },
     { input, text, selector, settled },
   );
@@ -104,18 +110,19 @@ try {
   await page.goto(`${server.base}/library?view=encyclopedias&q=a`);
   await page.locator('.encyclopedia-rows a').first().waitFor();
   const keystrokes = [];
+  const keystrokesCommitted = [];
   for (let i = 0; i < Math.max(1, RUNS / 5); i++) {
     for (const word of WORDS) {
       for (const text of [...prefixes(word), '']) {
-        keystrokes.push(
-          await timeKeystroke(
-            page,
-            '.encyclopedia-search input',
-            text,
-            '.encyclopedia-list [role=status]',
-            `new URLSearchParams(location.search).get('q') === (text || null) && element.textContent.includes('readings')`,
-          ),
+        const timing = await timeKeystroke(
+          page,
+          '.encyclopedia-search input',
+          text,
+          '.encyclopedia-list [role=status]',
+          `new URLSearchParams(location.search).get('q') === (text || null) && element.textContent.includes('readings')`,
         );
+        keystrokes.push(timing.ms);
+        keystrokesCommitted.push(timing.committed);
       }
     }
   }
@@ -125,18 +132,13 @@ try {
   await page.locator('article.scripture p').first().waitFor();
   await timeKeystroke(page, '.search-box input', 'aaron', '.heading-matches', `element.dataset.terms === 'aaron'`);
   const suggestions = [];
+  const suggestionsCommitted = [];
   for (let i = 0; i < Math.max(1, RUNS / 5); i++) {
     for (const word of WORDS) {
       for (const text of prefixes(word).slice(2)) {
-        suggestions.push(
-          await timeKeystroke(
-            page,
-            '.search-box input',
-            text,
-            '.heading-matches',
-            `element.dataset.terms === text`,
-          ),
-        );
+        const timing = await timeKeystroke(page, '.search-box input', text, '.heading-matches', `element.dataset.terms === text`);
+        suggestions.push(timing.ms);
+        suggestionsCommitted.push(timing.committed);
       }
     }
   }
@@ -148,8 +150,14 @@ try {
   }
   const k = summary(keystrokes);
   const s = summary(suggestions);
-  console.log(`encyclopedia heading search per keystroke over both works (${keystrokes.length}): median ${fmt(k.median)}, worst ${fmt(k.worst)} (goal 16 ms)`);
-  console.log(`heading suggestions per keystroke in the reader's search box (${suggestions.length}): median ${fmt(s.median)}, worst ${fmt(s.worst)}`);
+  const kc = summary(keystrokesCommitted);
+  const sc = summary(suggestionsCommitted);
+  console.log(
+    `encyclopedia heading search per keystroke over both works (${keystrokes.length}): painted median ${fmt(k.median)}, worst ${fmt(k.worst)} (goal 16 ms); list in the document median ${fmt(kc.median)}, worst ${fmt(kc.worst)}`,
+  );
+  console.log(
+    `heading suggestions per keystroke in the reader's search box (${suggestions.length}): painted median ${fmt(s.median)}, worst ${fmt(s.worst)}; in the document median ${fmt(sc.median)}, worst ${fmt(sc.worst)}`,
+  );
 } finally {
   await browser.close();
   server.stop();
