@@ -68,6 +68,19 @@ describe('the background mode', () => {
   });
 });
 
+describe('the reader’s background references', () => {
+  it('lists the articles citing the chapter from the Background button', async () => {
+    await page.goto(server.url + 'read/JHN/3?translation=BSB');
+    await page.locator('article.scripture p').first().waitFor();
+    await page.locator('.study-actions button', { hasText: 'Background' }).click();
+    await pane().locator('.background-list a').first().waitFor();
+    expect(new URL(page.url()).searchParams.get('passage')).toBe('JHN.3.1-JHN.3.36');
+    const labels = await pane().locator('.background-list a').allTextContents();
+    if (real) expect(labels).toEqual(expect.arrayContaining(['Nicodemus', 'Aenon']));
+    else expect(labels).toEqual(['Altar', 'Moses']);
+  });
+});
+
 describe('the Encyclopedias collection', () => {
   it('opens ISBE "Abagtha" with its Esther 1:10 citation previewing the verse', async () => {
     await page.goto(server.url + 'library?view=encyclopedias&work=isbe&entry=abagtha');
