@@ -143,6 +143,42 @@ export async function settled(page: Page): Promise<void> {
   );
 }
 
+interface Point {
+  x: number;
+  y: number;
+}
+
+/**
+ * Where characters `from` and `to` of the reading's text run for `anchor` stand on screen, once the
+ * run is scrolled to the middle of the window.
+ */
+export function textRunPoints(page: Page, anchor: string, from: number, to: number): Promise<{ start: Point; end: Point }> {
+  return page.evaluate(
+    ({ anchor, from, to }) => {
+      const run = document.querySelector(`article.scripture [data-study-anchors="${anchor}"]`)!;
+      run.scrollIntoView({ block: 'center' });
+      const text = run.firstChild!;
+      const at = (offset: number) => {
+        const range = document.createRange();
+        range.setStart(text, offset);
+        range.setEnd(text, offset + 1);
+        const box = range.getClientRects()[0]!;
+        return { x: box.left + 1, y: box.top + box.height / 2 };
+      };
+      return { start: at(from), end: at(to) };
+    },
+    { anchor, from, to },
+  );
+}
+
+/** Selects with the mouse, as a reader does: press at `start`, move to `end` in a few steps, release. */
+export async function dragSelect(page: Page, { start, end }: { start: Point; end: Point }): Promise<void> {
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(end.x, end.y, { steps: 6 });
+  await page.mouse.up();
+}
+
 /** What a browser test works with: the scope's server and browser, and the test's own page. */
 export interface Session {
   server: Server;

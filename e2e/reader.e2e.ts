@@ -4,7 +4,7 @@
 // search box and the Scripture search pager.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSession, FIXTURE_STORE, settled, type Server } from './harness';
+import { browserSession, dragSelect, FIXTURE_STORE, settled, textRunPoints, type Server } from './harness';
 
 let server: Server;
 let page: Page;
@@ -139,25 +139,12 @@ describe('selecting in place', () => {
   it('keeps the chapter, the selected words, the focus and the scroll offset under the popover', async () => {
     await read('read/JHN/3?translation=BSB');
     await settled(page);
-    const points = await page.evaluate(() => {
-      const article = document.querySelector('article.scripture') as HTMLElement & { kept?: boolean };
-      article.kept = true;
-      const text = document.querySelector('article.scripture [data-study-anchors="JHN.3.16"]')!.firstChild!;
-      (text.parentElement as HTMLElement).scrollIntoView({ block: 'center' });
-      const at = (offset: number) => {
-        const range = document.createRange();
-        range.setStart(text, offset);
-        range.setEnd(text, offset + 1);
-        const box = range.getClientRects()[0]!;
-        return { x: box.left + 1, y: box.top + box.height / 2 };
-      };
-      return { start: at(4), end: at(21) };
+    await page.evaluate(() => {
+      (document.querySelector('article.scripture') as HTMLElement & { kept?: boolean }).kept = true;
     });
+    const points = await textRunPoints(page, 'JHN.3.16', 4, 21);
     const offset = await page.evaluate(() => window.scrollY);
-    await page.mouse.move(points.start.x, points.start.y);
-    await page.mouse.down();
-    await page.mouse.move(points.end.x, points.end.y, { steps: 6 });
-    await page.mouse.up();
+    await dragSelect(page, points);
     await page.getByRole('dialog', { name: 'Study selection' }).waitFor();
     expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
     // Past the moment a fresh load would settle its focus and scroll.

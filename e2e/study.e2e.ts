@@ -4,7 +4,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSession, interfaceDirectory, packStore, ROOT, settled, type Server } from './harness';
+import { browserSession, dragSelect, interfaceDirectory, packStore, ROOT, settled, textRunPoints, type Server } from './harness';
 import { writeStudyTree } from './studyFixtures';
 
 let server: Server;
@@ -33,29 +33,6 @@ async function read(path: string): Promise<void> {
 }
 
 /** Drags the mouse over characters `from` to `to` of the verse's text run. */
-async function selectWords(anchor: string, from: number, to: number): Promise<void> {
-  const points = await page.evaluate(
-    ({ anchor, from, to }) => {
-      const run = document.querySelector(`article.scripture [data-study-anchors="${anchor}"]`)!;
-      run.scrollIntoView({ block: 'center' });
-      const text = run.firstChild!;
-      const at = (offset: number) => {
-        const range = document.createRange();
-        range.setStart(text, offset);
-        range.setEnd(text, offset + 1);
-        const box = range.getClientRects()[0]!;
-        return { x: box.left + 1, y: box.top + box.height / 2 };
-      };
-      return { start: at(from), end: at(to) };
-    },
-    { anchor, from, to },
-  );
-  await page.mouse.move(points.start.x, points.start.y);
-  await page.mouse.down();
-  await page.mouse.move(points.end.x, points.end.y, { steps: 6 });
-  await page.mouse.up();
-}
-
 describe('opening and closing a study', () => {
   it('returns to the address, offset and focus it was opened from', async () => {
     await read('read/JHN/3?translation=BSB');
@@ -127,7 +104,7 @@ describe('selecting in place', () => {
   it('turns a few words inside John 3:16 into the passage and copies only those words with the reference', async () => {
     await read('read/JHN/3?translation=BSB');
     const entries = await page.evaluate(() => history.length);
-    await selectWords('JHN.3.16', 4, 22); // "lamplighter of JHN"
+    await dragSelect(page, await textRunPoints(page, 'JHN.3.16', 4, 22)); // "lamplighter of JHN"
     await popover().waitFor();
     expect(await popover().locator('h2').textContent()).toBe('John 3:16');
     expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
@@ -172,10 +149,7 @@ describe('selecting in place', () => {
     await heading.scrollIntoViewIfNeeded();
     const from = (await heading.boundingBox())!;
     const to = (await page.locator('[data-study-anchors="JHN.3.14"]').boundingBox())!;
-    await page.mouse.move(from.x + 4, from.y + from.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(to.x + 80, to.y + 10, { steps: 6 });
-    await page.mouse.up();
+    await dragSelect(page, { start: { x: from.x + 4, y: from.y + from.height / 2 }, end: { x: to.x + 80, y: to.y + 10 } });
     expect(await page.evaluate(() => getSelection()!.toString().length)).toBeGreaterThan(0);
     await page.waitForTimeout(400);
     expect(await popover().count()).toBe(0);
