@@ -10,18 +10,44 @@ export interface ChapterPlace {
   readonly chapter: number;
 }
 
+/** A book the popover offers, with its chapters and the heading it is listed under (none: no headings). */
+export interface PassageBook {
+  readonly code: string;
+  readonly name: string;
+  readonly chapters: readonly number[];
+  readonly group?: string;
+}
+
+/** The books of the reference registry, each with all its chapters: the English reader's choice. */
+export const registryBooks: readonly PassageBook[] = books.map((book) => ({
+  code: book.code,
+  name: book.name,
+  chapters: Array.from({ length: book.verses.length }, (_, i) => i + 1),
+}));
+
 export interface PassageNavProps {
   /** The first chapter of the passage: the popover's label and its starting choice. */
   current: ChapterPlace;
+  /** The name of the current book on the popover's trigger; by default its name in `books`. */
+  bookName?: string;
+  /** The books to choose from, in reading order. */
+  books: readonly PassageBook[];
   /** The neighbours of the passage's first and last chapter; none at the ends of the canon. */
   previous: ChapterPlace | undefined;
   next: ChapterPlace | undefined;
-  recent: readonly LibraryItem[];
+  recent?: readonly LibraryItem[];
   onGoToChapter: (place: ChapterPlace) => void;
 }
 
-function bookOf(code: string) {
-  return books.find((book) => book.code === code) ?? books[0]!;
+/** Consecutive books of one heading together, in the given order. */
+function bookGroups(books: readonly PassageBook[]): { group: string | undefined; books: PassageBook[] }[] {
+  const groups: { group: string | undefined; books: PassageBook[] }[] = [];
+  for (const book of books) {
+    const last = groups[groups.length - 1];
+    if (last && last.group === book.group) last.books.push(book);
+    else groups.push({ group: book.group, books: [book] });
+  }
+  return groups;
 }
 
 export function PassageNav(props: PassageNavProps) {
@@ -29,7 +55,9 @@ export function PassageNav(props: PassageNavProps) {
   const [open, setOpen] = useState(false);
   const [book, setBook] = useState(current.book);
   const [chapter, setChapter] = useState(current.chapter);
-  const chapters = bookOf(book).verses.length;
+  const chapters = props.books.find((entry) => entry.code === book)?.chapters ?? [];
+  const bookName = props.bookName ?? props.books.find((entry) => entry.code === current.book)?.name ?? current.book;
+  const recent = props.recent ?? [];
 
   const openChange = (next: boolean) => {
     if (next) {
@@ -55,7 +83,7 @@ export function PassageNav(props: PassageNavProps) {
       <Popover
         open={open}
         onOpenChange={openChange}
-        trigger={m.passageTrigger(bookOf(current.book).name, current.chapter)}
+        trigger={m.passageTrigger(bookName, current.chapter)}
         triggerClass="quiet passage-trigger"
         label={m.goToPassage}
         class="passage-popover"
@@ -79,19 +107,28 @@ export function PassageNav(props: PassageNavProps) {
                 setChapter(1);
               }}
             >
-              {books.map((entry) => (
-                <option key={entry.code} value={entry.code}>
-                  {entry.name}
-                </option>
-              ))}
+              {bookGroups(props.books).map(({ group, books }) => {
+                const options = books.map((entry) => (
+                  <option key={entry.code} value={entry.code}>
+                    {entry.name}
+                  </option>
+                ));
+                return group ? (
+                  <optgroup key={group} label={group}>
+                    {options}
+                  </optgroup>
+                ) : (
+                  options
+                );
+              })}
             </select>
           </label>
           <label>
             {m.chapter}
             <select value={String(chapter)} onChange={(event) => setChapter(Number((event.currentTarget as HTMLSelectElement).value))}>
-              {Array.from({ length: chapters }, (_, i) => (
-                <option key={i + 1} value={String(i + 1)}>
-                  {i + 1}
+              {chapters.map((number) => (
+                <option key={number} value={String(number)}>
+                  {number}
                 </option>
               ))}
             </select>
@@ -100,11 +137,11 @@ export function PassageNav(props: PassageNavProps) {
             {m.ok}
           </button>
         </form>
-        {props.recent.length > 0 && (
+        {recent.length > 0 && (
           <div class="recent-passages">
             <h4>{m.recentPassages}</h4>
             <ul>
-              {props.recent.slice(0, 4).map((item) => (
+              {recent.slice(0, 4).map((item) => (
                 <li key={item.url}>
                   <a href={item.url}>
                     <span class="recent-label">{item.label}</span>

@@ -26,7 +26,7 @@ import { EditionPicker } from './EditionPicker';
 import { readerHooks } from './hooks';
 import { pinnedNoteBodies } from './noteBodies';
 import { PageFrame, type FrameLinks } from './PageFrame';
-import { PassageNav, type ChapterPlace } from './PassageNav';
+import { PassageNav, registryBooks, type ChapterPlace } from './PassageNav';
 import { ReadingContent } from './ReadingContent';
 import {
   applyVerseSelection,
@@ -139,6 +139,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
         {view !== 'search' && (
           <PassageNav
             current={firstPlace}
+            books={registryBooks}
             previous={previous}
             next={next}
             recent={recent}

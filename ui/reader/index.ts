@@ -4,5 +4,6 @@ export { registerReaderHooks, type ReaderHooks, type ReadingHookContext, type Re
 export { closeStudyPane, copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard } from './readingSession';
 export { PageFrame, type FrameLinks } from './PageFrame';
 export { Popover } from './Popover';
+export { PassageNav, type PassageBook } from './PassageNav';
 export { NoteText } from './NoteText';
 export { publisherNoteCategory } from './noteCategories';

@@ -8,7 +8,7 @@ import type { ComponentChildren, JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { editionRegistry } from '../foundations/releases';
 import { localKeys, readTextSize, savePreference, TEXT_SIZE } from '../foundations/storage';
-import { PageFrame, Popover } from '../reader';
+import { PageFrame, PassageNav, Popover } from '../reader';
 import { sourceReaderMessages as m } from './messages';
 import { adjacentSourceChapter, pageOf, type ChapterPlace, type SourceBookEntry } from './sourceReaderModel';
 import './sourceReader.css';
@@ -36,34 +36,16 @@ export interface SourceReaderFrameProps {
 export function SourceReaderFrame(props: SourceReaderFrameProps): JSX.Element {
   const { place } = props;
   const here = `${location.pathname}${location.search}`;
-  const previous = adjacentSourceChapter(props.books, place, -1);
-  const next = adjacentSourceChapter(props.books, place, 1);
   const toolbar = (
     <>
-      <div class="passage-nav">
-        <button
-          type="button"
-          class="quiet arrow"
-          aria-label={m.previousChapter}
-          title={m.previousChapter}
-          disabled={!previous}
-          onClick={() => previous && props.onGoTo(previous)}
-        >
-          ←
-        </button>
-        <span class="toolbar-label">{m.passageLabel}</span>
-        <PassagePicker books={props.books} place={place} bookName={props.bookName} onGoTo={props.onGoTo} />
-        <button
-          type="button"
-          class="quiet arrow"
-          aria-label={m.nextChapter}
-          title={m.nextChapter}
-          disabled={!next}
-          onClick={() => next && props.onGoTo(next)}
-        >
-          →
-        </button>
-      </div>
+      <PassageNav
+        current={place}
+        bookName={props.bookName}
+        books={props.books}
+        previous={adjacentSourceChapter(props.books, place, -1)}
+        next={adjacentSourceChapter(props.books, place, 1)}
+        onGoToChapter={props.onGoTo}
+      />
       <EditionSelect value={props.editionId} onChoose={props.onEdition} />
       <GoToForm placeholder={props.searchPlaceholder} searching={props.searching} onSubmit={props.onSubmit} />
     </>
@@ -77,96 +59,6 @@ export function SourceReaderFrame(props: SourceReaderFrameProps): JSX.Element {
     >
       {props.children}
     </PageFrame>
-  );
-}
-
-/** Consecutive books of one group together, in the edition's order. */
-function bookGroups(books: readonly SourceBookEntry[]): { group: string | undefined; books: SourceBookEntry[] }[] {
-  const groups: { group: string | undefined; books: SourceBookEntry[] }[] = [];
-  for (const book of books) {
-    const last = groups[groups.length - 1];
-    if (last && last.group === book.group) last.books.push(book);
-    else groups.push({ group: book.group, books: [book] });
-  }
-  return groups;
-}
-
-function PassagePicker(props: {
-  books: readonly SourceBookEntry[];
-  place: ChapterPlace;
-  bookName: string;
-  onGoTo: (place: ChapterPlace) => void;
-}): JSX.Element {
-  const [open, setOpen] = useState(false);
-  const [book, setBook] = useState(props.place.book);
-  const [chapter, setChapter] = useState(props.place.chapter);
-  const chapters = props.books.find((entry) => entry.code === book)?.chapters ?? [];
-  const openChange = (next: boolean) => {
-    if (next) {
-      setBook(props.place.book);
-      setChapter(props.place.chapter);
-    }
-    setOpen(next);
-  };
-  return (
-    <Popover
-      open={open}
-      onOpenChange={openChange}
-      trigger={m.passageTrigger(props.bookName, props.place.chapter)}
-      triggerClass="quiet passage-trigger"
-      label={m.goToPassage}
-      class="passage-popover"
-      focusFirst
-    >
-      <h3 class="popover-title">{m.goToPassage}</h3>
-      <form
-        class="passage-form"
-        onSubmit={(event) => {
-          event.preventDefault();
-          setOpen(false);
-          props.onGoTo({ book, chapter });
-        }}
-      >
-        <label>
-          {m.book}
-          <select
-            value={book}
-            onChange={(event) => {
-              setBook((event.currentTarget as HTMLSelectElement).value);
-              setChapter(1);
-            }}
-          >
-            {bookGroups(props.books).map(({ group, books }) => {
-              const options = books.map((entry) => (
-                <option key={entry.code} value={entry.code}>
-                  {entry.name}
-                </option>
-              ));
-              return group ? (
-                <optgroup key={group} label={group}>
-                  {options}
-                </optgroup>
-              ) : (
-                options
-              );
-            })}
-          </select>
-        </label>
-        <label>
-          {m.chapter}
-          <select value={String(chapter)} onChange={(event) => setChapter(Number((event.currentTarget as HTMLSelectElement).value))}>
-            {chapters.map((number) => (
-              <option key={number} value={String(number)}>
-                {number}
-              </option>
-            ))}
-          </select>
-        </label>
-        <button type="submit" class="primary">
-          {m.ok}
-        </button>
-      </form>
-    </Popover>
   );
 }
 

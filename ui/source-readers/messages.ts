@@ -1,14 +1,6 @@
 /** Fixed sentences of the source-edition readers; views show them unchanged. */
 export const sourceReaderMessages = {
-  // Shared frame
-  previousChapter: 'Previous chapter',
-  nextChapter: 'Next chapter',
-  passageLabel: 'Passage',
-  passageTrigger: (book: string, chapter: number) => `${book} ${chapter} ⌄`,
-  goToPassage: 'Go to a passage',
-  book: 'Book',
-  chapter: 'Chapter',
-  ok: 'OK',
+  // Shared frame (the passage picker is the English reader's)
   edition: 'Edition',
   groupEnglish: 'English',
   groupHebrew: 'Hebrew / Aramaic',
