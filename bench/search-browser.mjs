@@ -11,8 +11,7 @@
 //   node bench/search-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/search-browser.mjs --url http://127.0.0.1:PORT/
 import { readFileSync } from 'node:fs';
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, fmt, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 const TWO_WORDS = args.query ?? 'faith righteousness';
@@ -52,17 +51,7 @@ async function newDocument(page, base) {
   await page.locator('#search-query').waitFor();
 }
 
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
-
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+await withPage(async (page, server) => {
   // The release the store holds, as the content build pinned it.
   const pins = JSON.parse(readFileSync(args.pins ?? 'build/content/pins.json', 'utf8'));
   const release = Object.entries(pins.releases).find(([, entry]) => entry.kind === 'library-search')?.[0];
@@ -126,7 +115,4 @@ try {
   console.log(`"${TWO_WORDS}", repeated (${RUNS}): median ${fmt(r.median)}, worst ${fmt(r.worst)} (goal 30 ms; ×${(r.median / s.median).toFixed(2)} the scan)`);
   console.log(`"the" (${theStatus}), first query in a new document (${RUNS}): median ${fmt(tf.median)}, worst ${fmt(tf.worst)}`);
   console.log(`"the", repeated (${RUNS}): median ${fmt(tr.median)}, worst ${fmt(tr.worst)}`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

@@ -2,35 +2,18 @@
 // comparisons), when the content build had the public sources (build/content/pins.json says so);
 // skipped otherwise. No source text is written here: every check compares what the index returns
 // with the query's own words.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser, REAL_STORE, realText, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, REAL_STORE, realText, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
 /** The form search compares by: decomposed, marks removed, lower-cased. */
 const folded = (text: string) => text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
 
 describe.skipIf(!realText)('the full-text search on the real library', () => {
-  beforeAll(async () => {
-    [server, browser] = await Promise.all([startServer(REAL_STORE), launchBrowser()]);
-  });
-
-  afterAll(async () => {
-    await Promise.all([browser?.close(), server?.stop()]);
-  });
-
-  beforeEach(async () => {
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    page = await context.newPage();
-  });
-
-  afterEach(async () => {
-    await context.close();
-  });
+  browserSession({ store: REAL_STORE }, (session) => ({ server, page } = session));
 
   /** Opens the list for the keys and waits for its results; gives the number of matching resources. */
   async function results(keys: string): Promise<number> {

@@ -2,31 +2,14 @@
 // overview to a typed phrase, its ranked and highlighted results, one match read in context and
 // back to the list with the focus on the link followed; queries typed in quick succession, the
 // collection filter and the book filter.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FIXTURE_STORE, launchBrowser, startServer, type Server } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSession, FIXTURE_STORE, type Server } from './harness';
 
-let browser: Browser;
 let server: Server;
-let context: BrowserContext;
 let page: Page;
 
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startServer(FIXTURE_STORE), launchBrowser()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.stop()]);
-});
-
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  page = await context.newPage();
-});
-
-afterEach(async () => {
-  await context.close();
-});
+browserSession({ store: FIXTURE_STORE }, (session) => ({ server, page } = session));
 
 const address = () => page.evaluate(() => location.pathname + location.search);
 const titles = () => page.locator('.search-card-title').allTextContents();
