@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { ComparisonList, LexiconList } from './CollectionLists';
 import { LibraryIndexContext } from './indexContext';
 import type { ComparisonEntry, LemmaEntry, LibraryIndex } from './libraryIndex';
@@ -56,14 +57,9 @@ let navigated: string[];
 
 beforeEach(() => {
   navigated = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
-afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
-});
+renderRoot((element) => (root = element));
 
 function show(List: typeof ComparisonList, index: LibraryIndex, query: string): void {
   const props: LibraryViewProps = {

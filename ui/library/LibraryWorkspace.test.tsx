@@ -5,6 +5,7 @@ import { render, type JSX } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { shellMessages } from '../foundations/messages';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { LibraryWorkspace } from './LibraryWorkspace';
 import { libraryMessages as m } from './messages';
 import { registerLibraryView, resetLibraryViews, type LibraryViewProps } from './registry';
@@ -58,16 +59,14 @@ beforeEach(() => {
   vi.spyOn(window.location, 'assign').mockImplementation((url: string | URL) => void opened.push(String(url)));
   registerLibraryView('connections', { load: async () => Probe, count: () => 1234 });
   registerLibraryView('lectionary', { load: async () => Probe, caption: 'Invented caption' });
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 describe('the workspace', () => {
   it('offers only the registered collections, in the collection list’s order', async () => {

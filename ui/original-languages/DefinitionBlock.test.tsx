@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { DefinitionBlock, type DefinitionWord } from './DefinitionBlock';
 import { registerGreekViewExtensions, resetGreekViewExtensions } from './extensions';
 import { GreekSourcesContext, type GreekSources } from './greekSources';
@@ -10,16 +11,11 @@ import { abbottSmithEntry, deferred, fakeSources, lookup } from './testing/greek
 
 let root: HTMLElement;
 
-beforeEach(() => {
-  root = document.createElement('div');
-  document.body.append(root);
-});
-
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   resetGreekViewExtensions();
 });
+
+renderRoot((element) => (root = element));
 
 async function flush(): Promise<void> {
   for (let i = 0; i < 4; i++) await act(async () => await Promise.resolve());

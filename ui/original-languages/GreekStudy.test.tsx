@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { unavailableData } from '../foundations/dataErrors';
 import { parseRangeList } from '../foundations/references';
 import { localKeys } from '../foundations/storage';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import type { StudyModeStatus } from '../study';
 import type { AnalysisSegment } from './analysisTypes';
 import { GreekSourcesContext, type GreekSources } from './greekSources';
@@ -37,16 +38,14 @@ let statuses: StudyModeStatus[];
 beforeEach(() => {
   localStorage.clear();
   statuses = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   document.querySelectorAll('.word-popup').forEach((popup) => popup.remove());
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 async function flush(): Promise<void> {
   for (let i = 0; i < 6; i++) await act(async () => await Promise.resolve());

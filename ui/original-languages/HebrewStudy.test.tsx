@@ -1,9 +1,10 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures';
 import { parseRangeList } from '../foundations/references';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import type { SourceContext, StudyModeStatus } from '../study';
 import { createHebrewCorpus } from './hebrew';
 import { createHebrewGlosses } from './hebrewGlosses';
@@ -17,14 +18,9 @@ let statuses: StudyModeStatus[];
 
 beforeEach(() => {
   statuses = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
-afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
-});
+renderRoot((element) => (root = element));
 
 async function flush(): Promise<void> {
   for (let i = 0; i < 12; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));

@@ -4,6 +4,7 @@ import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { dispatchAddress, type ShellRoute } from '../foundations/dispatch';
 import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { createHebrewCorpus } from './hebrew';
 import { createHebrewGlosses } from './hebrewGlosses';
 import { HebrewSourcesContext, type HebrewSources } from './hebrewSources';
@@ -20,15 +21,13 @@ beforeEach(() => {
     opened.push(String(url));
   });
   vi.spyOn(navigator.clipboard, 'writeText').mockResolvedValue(undefined);
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 async function until(condition: () => boolean): Promise<void> {
   for (let i = 0; i < 200 && !condition(); i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 5)));

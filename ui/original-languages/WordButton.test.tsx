@@ -3,6 +3,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { GreekSourcesContext, type GreekSources } from './greekSources';
 import { fakeSources, lookup } from './testing/greekFixtures';
 import { WordButton, groupTarget, type WordGroup } from './WordButton';
@@ -18,16 +19,14 @@ let chosen: string[];
 
 beforeEach(() => {
   chosen = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   document.querySelectorAll('dialog').forEach((dialog) => dialog.remove());
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 interface PassageProps {
   sources: GreekSources;

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 
 import { dataMessages } from '../foundations/messages';
 import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import type { ChapterFile } from './chapterRecord';
 import { resetReaderDocument, ReaderShell, startReader } from './ReaderShell';
 import { closeStudyPane, selectInPlace } from './readingSession';
@@ -51,16 +52,14 @@ beforeEach(() => {
   vi.spyOn(window.location, 'assign').mockImplementation((url: string | URL) => {
     opened.push(String(url));
   });
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 const editions = {
   notInstalled: (id: string) => (findEdition(id) ? undefined : dataMessages.notInstalled(id)),

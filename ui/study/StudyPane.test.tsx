@@ -7,6 +7,7 @@ import { withKey, type StudyMode } from '../foundations/addresses';
 import { currentAddress, replaceAddress } from '../foundations/navigation';
 import { parseRangeList } from '../foundations/references';
 import { localKeys, readList, sessionKeys } from '../foundations/storage';
+import { renderRoot } from '../foundations/testing/renderRoot';
 import { registerStudyMode, resetStudyModes, type SourceContext, type StudyModeProps, type StudyModeStatus } from './modes';
 import { StudyPane } from './StudyPane';
 
@@ -31,16 +32,14 @@ beforeEach(() => {
   vi.spyOn(window.location, 'assign').mockImplementation((url: string | URL) => {
     opened.push(String(url));
   });
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   resetStudyModes();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 interface ShowOptions {
   address?: string;

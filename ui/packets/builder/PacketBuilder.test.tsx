@@ -1,11 +1,12 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { createEditionLoader } from '../../foundations/editionLoader';
 import { requireEdition } from '../../foundations/releases';
 import { localKeys } from '../../foundations/storage';
 import { fixtureFetch, makeChapter, NT } from '../../foundations/testing/editionFixtures';
+import { renderRoot } from '../../foundations/testing/renderRoot';
 import { fixtureCalendar } from '../lectionary/testCalendars';
 import type { PacketSources } from './assemble';
 import { packetMessages as m } from './messages';
@@ -42,14 +43,9 @@ const input = (label: string) =>
 beforeEach(() => {
   localStorage.clear();
   replaced = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
-afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
-});
+renderRoot((element) => (root = element));
 
 describe('packet builder start', () => {
   it.each([

@@ -3,6 +3,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { localKeys } from '../../foundations/storage';
+import { renderRoot } from '../../foundations/testing/renderRoot';
 import { LectionaryView } from './LectionaryView';
 import { lectionaryMessages as m } from './messages';
 import { browseAddress, browseState, searchState } from './viewState';
@@ -24,15 +25,13 @@ const params = (address: string) => Object.fromEntries(new URL(address, 'http://
 beforeEach(() => {
   localStorage.clear();
   navigated = [];
-  root = document.createElement('div');
-  document.body.append(root);
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 describe('lectionary view', () => {
   it('opens on the upcoming Sunday of the saved series with its four readings', async () => {
