@@ -12,8 +12,7 @@
 //
 //   node bench/commentary-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/commentary-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, fmt, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
@@ -73,19 +72,10 @@ async function timeKeystroke(page, input, text, selector, settled) {
   );
 }
 
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
 const prefixes = (word) => [...word].map((_, i) => [...word].slice(0, i + 1).join(''));
 const WORDS = ['abraham', 'jerusalem', 'sacrifice', 'priest', 'zion'];
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+await withPage(async (page, server) => {
   await page.addInitScript(PAINT_PROBE);
   const reader = (path) => `${server.base}/read/${path}`;
   await timeDocument(page, reader('JHN/3?translation=BSB&passage=JHN.3.16&panel=commentary'), '.commentary-section'); // warm the caches
@@ -158,7 +148,4 @@ try {
   console.log(
     `heading suggestions per keystroke in the reader's search box (${suggestions.length}): painted median ${fmt(s.median)}, worst ${fmt(s.worst)}; in the document median ${fmt(sc.median)}, worst ${fmt(sc.worst)}`,
   );
-} finally {
-  await browser.close();
-  server.stop();
-}
+});
