@@ -7,6 +7,7 @@ import { normaliseAddress } from './boot';
 import type { EditionLookup } from './dispatch';
 import { pushAddress, replaceAddress, type DispatchTicket } from './navigation';
 import { App, lazyView, type ReaderShellProps, type ShellViews } from './shell';
+import { renderRoot } from './testing/renderRoot';
 
 const editions: EditionLookup = {
   notInstalled: (id) => (['BSB', 'YLT'].includes(id) ? undefined : `The edition ${id} is not installed.`),
@@ -44,16 +45,14 @@ function start(address: string, desktop = false): void {
 }
 
 beforeEach(() => {
-  root = document.createElement('div');
-  document.body.append(root);
   tickets.length = 0;
 });
 
 afterEach(() => {
-  act(() => render(null, root));
-  root.remove();
   vi.restoreAllMocks();
 });
+
+renderRoot((element) => (root = element));
 
 function text(selector: string): string | null | undefined {
   return root.querySelector(selector)?.textContent;
