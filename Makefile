@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CPP_DIR := build/cpp
 ASAN_DIR := build/asan
 
-.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean content content-fixtures bench-content
+.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean content content-fixtures bench-content bench-search-index
 
 all: deps cpp ui
 
@@ -40,7 +40,7 @@ test-asan: asan
 test-ui: ui
 	npx vitest run
 
-bench: deps cpp bench-store bench-content bench-browser
+bench: deps cpp bench-store bench-content bench-search-index bench-browser
 	npx vitest bench --run
 
 # Boot, reading, Greek and Hebrew study, NT/OT connections, the English Septuagint reader, the Study Library with its
@@ -97,6 +97,11 @@ content-fixtures: cpp
 
 bench-content: cpp
 	bench/content-build.sh $(CONTENT_TOOL)
+
+# The library search index build over the tree of `make content`, against reading, tokenizing and
+# compressing the same texts.
+bench-search-index: cpp
+	$(CPP_DIR)/tools/content/tessera-bench-search-index --tree build/content/tree --pins build/content/pins.json
 
 # Browser end-to-end tests: Chromium against tessera-serve (e2e/). The content tree is built first
 # so that, where the sources are present, the real-text suites run too; the tests build their own

@@ -36,3 +36,8 @@ add_executable(tessera_library_content_tests
 target_link_libraries(tessera_library_content_tests PRIVATE tessera_library_content PkgConfig::TESSERA_LIBRARY_ZLIB GTest::gtest_main)
 target_compile_definitions(tessera_library_content_tests PRIVATE TESSERA_PROJECT_ROOT="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(tessera_library_content_tests DISCOVERY_TIMEOUT 30)
+
+# make bench-search-index: the index build over a built tree against reading, tokenizing and
+# compressing the same texts (bench/search_index_bench.cpp).
+add_executable(tessera-bench-search-index ${CMAKE_SOURCE_DIR}/bench/search_index_bench.cpp)
+target_link_libraries(tessera-bench-search-index PRIVATE tessera_library_content)

@@ -5,19 +5,24 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tessera::content {
 
 SearchTermPostings index_search_blocks(const std::vector<std::string>& block_texts) {
-  SearchTermPostings postings;
+  // Gathered in a hash map (millions of tokens, hundreds of thousands of terms), ordered once.
+  std::unordered_map<std::string, std::vector<SearchPosting>> gathered;
   for (std::size_t block = 0; block < block_texts.size(); ++block) {
-    const std::vector<SearchToken> tokens = search_tokens(block_texts[block]);
+    std::vector<SearchToken> tokens = search_tokens(block_texts[block]);
     for (std::size_t position = 0; position < tokens.size(); ++position) {
-      postings[tokens[position].value].push_back(
+      gathered[std::move(tokens[position].value)].push_back(
           {static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(position)});
     }
   }
+  SearchTermPostings postings;
+  for (auto& [term, list] : gathered) postings.emplace(term, std::move(list));
   return postings;
 }
 
@@ -35,8 +40,9 @@ std::string search_term_shard_json(std::string_view release_id, std::string_view
 
 std::string search_gzip_member(std::string_view data) {
   z_stream stream{};
-  // Window bits 15 + 16: a gzip wrapper instead of zlib's.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+  // Window bits 15 + 16: a gzip wrapper instead of zlib's. Level 6: on the real library, level 9
+  // costs half as much time again for files 0.4% smaller.
+  if (deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("gzip: deflateInit2 failed");
   }
   gz_header header{};
@@ -60,17 +66,93 @@ std::string search_gzip_member(std::string_view data) {
 
 #include "file_util.hpp"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace tessera::content {
 namespace {
 
 std::string shard_path(const std::string& shard) { return "text/" + shard + ".bin"; }
 
-void write_digested(const std::filesystem::path& folder, const std::string& path, const std::string& json,
-                    std::map<std::string, std::string>& files) {
-  const std::string member = search_gzip_member(json);
-  write_output_file(folder / path, member);
-  files[path] = sha256_digest(member);
-}
+// Compresses, writes and digests the release's files on a few threads while the caller builds the
+// next one (compression is most of the build's time). Digests land in one map, so the output does
+// not depend on the order the files finish in.
+class DigestedWriter {
+ public:
+  DigestedWriter(std::filesystem::path folder, std::map<std::string, std::string>& files)
+      : folder_(std::move(folder)), files_(files) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+  DigestedWriter(const DigestedWriter&) = delete;
+  DigestedWriter& operator=(const DigestedWriter&) = delete;
+  ~DigestedWriter() { stop(); }
+
+  void add(std::string path, std::string json) {
+    std::unique_lock lock(mutex_);
+    // At most a few files wait, so the JSON of the whole release is never held at once.
+    room_.wait(lock, [this] { return queue_.size() < 2 * workers_.size() || error_; });
+    if (error_) return;
+    queue_.emplace_back(std::move(path), std::move(json));
+    ready_.notify_one();
+  }
+
+  // Waits for every file; rethrows the first failure.
+  void finish() {
+    stop();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::pair<std::string, std::string> job;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !queue_.empty() || done_; });
+        if (queue_.empty()) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+        room_.notify_one();
+      }
+      try {
+        const std::string member = search_gzip_member(job.second);
+        write_output_file(folder_ / job.first, member);
+        std::string digest = sha256_digest(member);
+        std::lock_guard lock(mutex_);
+        files_[job.first] = std::move(digest);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        if (!error_) error_ = std::current_exception();
+        room_.notify_all();
+      }
+    }
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
+  std::filesystem::path folder_;
+  std::map<std::string, std::string>& files_;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<std::pair<std::string, std::string>> queue_;
+  bool done_ = false;
+  std::exception_ptr error_;
+  std::vector<std::thread> workers_;
+};
 
 void object_of_strings(CompactJson& out, const std::map<std::string, std::string>& values) {
   out.begin_object();
@@ -84,6 +166,7 @@ std::map<std::string, SearchCollectionCounts> write_search_release(
     const std::filesystem::path& folder, std::string_view release_id, const std::vector<SearchCollection>& collections,
     const std::map<std::string, std::string>& inputs, const std::map<std::string, std::string>& implementation) {
   std::map<std::string, std::string> files;
+  DigestedWriter writer(folder, files);
   std::map<std::string, SearchCollectionCounts> counts;
   // Text shards may gather documents of several collections' runs; keep first-seen order.
   std::vector<std::string> shard_order;
@@ -129,22 +212,27 @@ std::map<std::string, SearchCollectionCounts> write_search_release(
       }
     }
     index.end_array().key("postings").begin_object().end_object().key("postingShards").begin_array();
-    const SearchTermPostings postings = index_search_blocks(block_texts);
+    // Each term's bucket is computed once here rather than once per shard.
+    std::array<SearchTermPostings, kSearchBucketCount> by_bucket;
+    for (auto& [term, list] : index_search_blocks(block_texts)) by_bucket[search_term_bucket(term)].emplace(term, std::move(list));
     for (std::uint32_t bucket = 0; bucket < kSearchBucketCount; ++bucket) {
       const std::string path = "terms/" + collection.id + "-" + std::to_string(bucket) + ".bin";
       index.str(path);
-      write_digested(folder, path, search_term_shard_json(release_id, collection.id, bucket, postings), files);
+      writer.add(path, search_term_shard_json(release_id, collection.id, bucket, by_bucket[bucket]));
     }
     index.end_array().end_object();
-    write_digested(folder, collection.id + ".bin", index.text(), files);
+    writer.add(collection.id + ".bin", index.text());
     counts[collection.id] = {static_cast<std::int64_t>(collection.documents.size()),
                              static_cast<std::int64_t>(block_texts.size())};
   }
   for (const std::string& name : shard_order) {
     CompactJson& text = shards.at(name);
     text.end_object().end_object();
-    write_digested(folder, shard_path(name), text.text(), files);
+    writer.add(shard_path(name), text.text());
+    shards.erase(name);  // its text now lives in the writer's queue
   }
+
+  writer.finish();
 
   CompactJson manifest;
   manifest.begin_object().key("schemaVersion").num(1).key("releaseId").str(release_id);

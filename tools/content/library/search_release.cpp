@@ -328,7 +328,7 @@ std::vector<LibrarySearchCollection> read_library_search_collections(const Libra
 LibrarySearchReport build_library_search(const LibrarySearchOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   const std::string base = std::string("library/search/") + kLibrarySearchReleaseId;
-  const fs::path folder = options.tree / base;
+  const fs::path folder = (options.out.empty() ? options.tree : options.out) / base;
   fs::remove_all(folder);
   LibrarySearchReport report;
   std::map<std::string, std::string> inputs;

@@ -29,6 +29,7 @@ inline constexpr const char* kLibrarySearchReleaseId = "library-search-2026-11-0
 
 struct LibrarySearchOptions {
   std::filesystem::path tree;
+  std::filesystem::path out;  // the tree the release is written into; empty: `tree`
   bool fixtures = false;
   // Releases built in this run: a release left in the tree by an earlier run is not indexed.
   std::vector<std::string> commentary_releases;  // commentary release ids, in build order

@@ -21,6 +21,17 @@ const icu::Normalizer2& nfd() {
 }
 
 std::string term_value(const icu::UnicodeString& run) {
+  // Most runs are ASCII letters and digits: nothing to decompose or strip, and lower-casing is
+  // ASCII's own, so the value is built without ICU.
+  std::string ascii(static_cast<std::size_t>(run.length()), '\0');
+  bool plain = true;
+  for (int32_t i = 0; i < run.length() && plain; ++i) {
+    const char16_t unit = run.charAt(i);
+    plain = unit < 0x80;
+    ascii[static_cast<std::size_t>(i)] = static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+  }
+  if (plain) return ascii;
+
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString decomposed = nfd().normalize(run, status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU NFD failed: ") + u_errorName(status));
