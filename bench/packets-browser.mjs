@@ -10,18 +10,10 @@
 //
 //   node bench/packets-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/packets-browser.mjs --url http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, fmt, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 const READER = '/read/ROM/8?translation=BSB&passage=ROM.8.1-ROM.8.39';
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return { median: sorted[Math.floor((sorted.length - 1) / 2)], worst: sorted[sorted.length - 1] };
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
 
 /** Opens the builder from the reader with every edition and every offered section checked. */
 async function openBuilder(page, base) {
@@ -63,11 +55,7 @@ async function timeBuild(page) {
   return page.evaluate(() => window.__built);
 }
 
-const server = await startServer();
-const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: chromiumFlags });
-try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const page = await context.newPage();
+await withPage(async (page, server) => {
   const { editions, sections } = await openBuilder(page, server.base);
   await timeBuild(page); // loads every file once
   const included = await page.locator('.packet-status, [role="status"]').allTextContents();
@@ -108,7 +96,4 @@ try {
   console.log(`baseline: the ${new Set(paths).size} chapter files fetched and parsed, cached (${RUNS}): median ${fmt(base.median)}`);
   console.log(`assembly and preview, files cached (${RUNS}): median ${fmt(b.median)}, worst ${fmt(b.worst)} (×${(b.median / base.median).toFixed(1)} baseline; goal 1 s)`);
   console.log(`saved printable HTML: ${(bytes / 1024).toFixed(0)} kB (${bytes} bytes)`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});
