@@ -48,6 +48,19 @@ describe('excerpt', () => {
     expect(result).toBe('…' + text.slice(500 - 90, 500 - 90 + 360) + '…');
   });
 
+  it.each([
+    // A one-word group matches first, a longer phrase that starts earlier completes later.
+    ['c "b c d"', 'b c d'],
+    ['"c d" b', 'b c d'],
+    ['d', 'b c d'],
+    ['"forgiveness of sins"', 'forgiveness, then of sins; the forgiveness of sins'],
+  ])('starts from the earliest match of %s, as the highlight ranges do', (query, tail) => {
+    const text = 'x '.repeat(100) + tail + ' y'.repeat(300);
+    const groups = parseQuery(query);
+    const first = highlightRanges(text, groups)[0]!.start;
+    expect(excerpt(text, groups)).toBe('…' + text.slice(first - 90, first - 90 + 360) + '…');
+  });
+
   it('keeps a short text whole and marks nothing', () => {
     expect(excerpt('A short note on grace.', parseQuery('grace'))).toBe('A short note on grace.');
     expect(excerpt('No match here.', parseQuery('grace'))).toBe('No match here.');

@@ -1,6 +1,6 @@
 // Matching a parsed query against text: highlight ranges, excerpts and the consecutive-position
 // test the search applies to blocks and titles.
-import { tokenize } from './tokenize';
+import { tokenize, tokenStream } from './tokenize';
 
 export interface Range {
   start: number;
@@ -46,10 +46,35 @@ export function highlightRanges(text: string, groups: readonly (readonly string[
 const excerptLead = 90;
 const excerptLength = 360;
 
+/**
+ * Where the first highlight range of the text begins: the earliest start of any group's match.
+ * The text is read only as far as needed (commentary paragraphs run to many thousand characters).
+ */
+function firstHighlightStart(text: string, groups: readonly (readonly string[])[]): number | undefined {
+  const longest = Math.max(0, ...groups.map((group) => group.length));
+  if (longest === 0) return undefined;
+  const values: string[] = [];
+  const starts: number[] = [];
+  let best: number | undefined;
+  for (const token of tokenStream(text)) {
+    // No match can start before the best one once its longest group would have ended.
+    if (best !== undefined && values.length >= best + longest) break;
+    values.push(token.value);
+    starts.push(token.start);
+    const last = values.length - 1;
+    for (const group of groups) {
+      const first = last - group.length + 1;
+      if (group.length === 0 || first < 0 || (best !== undefined && first >= best)) continue;
+      if (group.every((value, k) => values[first + k] === value)) best = first;
+    }
+  }
+  return best === undefined ? undefined : starts[best];
+}
+
 /** Up to 360 code units of the text, starting 90 before the first highlight, with "…" where cut. */
 export function excerpt(text: string, groups: readonly (readonly string[])[]): string {
-  const first = highlightRanges(text, groups)[0];
-  const start = first ? Math.max(0, first.start - excerptLead) : 0;
+  const first = firstHighlightStart(text, groups);
+  const start = first !== undefined ? Math.max(0, first - excerptLead) : 0;
   const end = Math.min(text.length, start + excerptLength);
   return (start > 0 ? '…' : '') + text.slice(start, end) + (end < text.length ? '…' : '');
 }

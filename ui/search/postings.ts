@@ -23,11 +23,11 @@ function base64Bytes(text: string): Uint8Array {
 }
 
 /**
- * The postings of one term in a collection of `blockCount` blocks. Fails with "Invalid search
- * postings." on a varint longer than five bytes or cut off, and "Invalid search block." on a block
- * number past the collection.
+ * Visits the postings of one term in a collection of `blockCount` blocks, in order. Fails with
+ * "Invalid search postings." on a varint longer than five bytes or cut off, and "Invalid search
+ * block." on a block number past the collection.
  */
-export function decodePostings(encoded: string, blockCount: number): Posting[] {
+function visitPostings(encoded: string, blockCount: number, visit: (block: number, position: number) => void): void {
   const bytes = base64Bytes(encoded);
   let offset = 0;
   const readVarint = (): number => {
@@ -41,7 +41,6 @@ export function decodePostings(encoded: string, blockCount: number): Posting[] {
     }
     throw new SearchError(searchMessages.invalidPostings);
   };
-  const postings: Posting[] = [];
   let block = 0;
   let position = 0;
   while (offset < bytes.length) {
@@ -50,18 +49,46 @@ export function decodePostings(encoded: string, blockCount: number): Posting[] {
     block += step;
     position = step > 0 ? positionStep : position + positionStep;
     if (block >= blockCount) throw new SearchError(searchMessages.invalidBlock);
-    postings.push({ block, position });
+    visit(block, position);
   }
+}
+
+/** The postings of one term, in order (see visitPostings for the failures). */
+export function decodePostings(encoded: string, blockCount: number): Posting[] {
+  const postings: Posting[] = [];
+  visitPostings(encoded, blockCount, (block, position) => postings.push({ block, position }));
   return postings;
 }
 
 /** Postings grouped by block, each block's positions ascending. */
 export function postingsByBlock(postings: readonly Posting[]): Map<number, number[]> {
   const byBlock = new Map<number, number[]>();
-  for (const { block, position } of postings) {
-    const positions = byBlock.get(block);
-    if (positions) positions.push(position);
-    else byBlock.set(block, [position]);
-  }
+  for (const { block, position } of postings) add(byBlock, block, position);
   return byBlock;
+}
+
+/**
+ * The postings of one term grouped by block, decoded straight into the groups: a very common word
+ * has hundreds of thousands of postings, and no record is made for each.
+ */
+export function decodePostingsByBlock(encoded: string, blockCount: number): Map<number, number[]> {
+  const byBlock = new Map<number, number[]>();
+  let lastBlock = -1;
+  let positions: number[] = [];
+  visitPostings(encoded, blockCount, (block, position) => {
+    // Postings come block by block, so the list of the block before is still at hand.
+    if (block !== lastBlock) {
+      positions = [];
+      byBlock.set(block, positions);
+      lastBlock = block;
+    }
+    positions.push(position);
+  });
+  return byBlock;
+}
+
+function add(byBlock: Map<number, number[]>, block: number, position: number): void {
+  const positions = byBlock.get(block);
+  if (positions) positions.push(position);
+  else byBlock.set(block, [position]);
 }

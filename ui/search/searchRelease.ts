@@ -3,7 +3,7 @@
 // requests; `source` reads verified files.
 import { excerpt, compareResults, textSatisfies } from './match';
 import { SearchError, searchMessages } from './messages';
-import { decodePostings, postingsByBlock } from './postings';
+import { decodePostingsByBlock } from './postings';
 import type { SearchManifest } from './release';
 import { bucketOf } from './tokenize';
 
@@ -129,7 +129,7 @@ async function matchCollection(
   const byToken = new Map<string, Map<number, number[]>>();
   for (const token of distinct) {
     const list = lists.get(token);
-    byToken.set(token, list === undefined ? new Map() : postingsByBlock(decodePostings(list, index.blocks.length)));
+    byToken.set(token, list === undefined ? new Map() : decodePostingsByBlock(list, index.blocks.length));
   }
   let rarest = distinct[0]!;
   for (const token of distinct) if (byToken.get(token)!.size < byToken.get(rarest)!.size) rarest = token;
@@ -137,9 +137,12 @@ async function matchCollection(
   const results = new Map<number, SearchResult>();
   const candidates = [...byToken.get(rarest)!.keys()].sort((a, b) => a - b);
   for (const block of candidates) {
+    // A one-word group needs only its word in the block; positions are looked at for phrases.
+    if (!distinct.every((token) => byToken.get(token)!.has(block))) continue;
     const positions = new Map<string, Set<number>>();
-    for (const token of distinct) positions.set(token, new Set(byToken.get(token)!.get(block) ?? []));
-    if (!groups.every((group) => blockMatches(positions, group))) continue;
+    const phrases = allTokens.length > groups.length;
+    if (phrases) for (const token of distinct) positions.set(token, new Set(byToken.get(token)!.get(block)));
+    if (phrases && !groups.every((group) => blockMatches(positions, group))) continue;
     const [documentIndex, blockIndex] = index.blocks[block]!;
     const doc = index.documents[documentIndex]!;
     if (book && doc.book !== book) continue;
@@ -148,7 +151,10 @@ async function matchCollection(
       result = { doc, matches: [], score: textSatisfies(doc.title, groups) ? 100 : 0, excerpts: [] };
       results.set(documentIndex, result);
     }
-    if (allTokens.length > 1 && result.score < 50 && blockMatches(positions, allTokens)) result.score = 50;
+    if (allTokens.length > 1 && result.score < 50) {
+      if (!phrases) for (const token of distinct) positions.set(token, new Set(byToken.get(token)!.get(block)));
+      if (blockMatches(positions, allTokens)) result.score = 50;
+    }
     result.matches.push(blockIndex);
   }
   return [...results.values()];

@@ -19,18 +19,25 @@ const tokenPattern = /[\p{L}\p{N}][\p{L}\p{N}\p{M}]*/gu;
 const marks = /\p{M}/gu;
 
 /** The term a run of letters, numbers and marks stands for. */
+const ascii = /^[\x00-\x7f]*$/;
+
 export function normalizeTerm(run: string): string {
+  // Most of the library is plain ASCII, which decomposes to itself and has no marks.
+  if (ascii.test(run)) return run.toLowerCase();
   // toLowerCase is locale-independent full case mapping, final sigma included.
   return run.normalize('NFD').replace(marks, '').toLowerCase();
 }
 
-export function tokenize(text: string): Token[] {
-  const tokens: Token[] = [];
+/** The tokens of the text one by one, for readers that may stop early. */
+export function* tokenStream(text: string): Generator<Token> {
   for (const match of text.matchAll(tokenPattern)) {
     const start = match.index;
-    tokens.push({ value: normalizeTerm(match[0]), start, end: start + match[0].length });
+    yield { value: normalizeTerm(match[0]), start, end: start + match[0].length };
   }
-  return tokens;
+}
+
+export function tokenize(text: string): Token[] {
+  return [...tokenStream(text)];
 }
 
 /** 32-bit FNV-1a over the term's code points (not its bytes), modulo the shard count. */
