@@ -195,7 +195,7 @@ describe('encyclopedia heading matches', () => {
     expect(await block.count()).toBe(0);
   });
 
-  it.skipIf(!real)('lists exact matches in the Greek word details and on the word page', async () => {
+  it.skipIf(!real)('lists exact matches in the Greek and Hebrew word details and on the word page', async () => {
     await page.goto(server.url + 'read/1JN/4?translation=BSB&passage=1JN.4.8&panel=greek');
     await pane().waitFor();
     const word = pane().locator('.greek-verse .word-button', { hasText: /^ἀγάπη$/ }).first();
@@ -211,5 +211,13 @@ describe('encyclopedia heading matches', () => {
     const onPage = page.getByRole('complementary', { name: 'Encyclopedia heading matches' });
     await onPage.waitFor();
     expect(await onPage.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
+
+    // אֱלֹהִים in Genesis 1:1: the dictionary's gloss "gods" is an ISBE heading.
+    await page.goto(server.url + 'read/GEN/1?translation=BSB&passage=GEN.1.1&panel=hebrew');
+    await page.locator('[id="hebrew-study-01TyA"]').click();
+    const dictionary = page.locator('[aria-label="Dictionary for H430"]');
+    const hebrew = dictionary.getByRole('complementary', { name: 'Encyclopedia heading matches' });
+    await hebrew.waitFor();
+    expect(await hebrew.locator('a').allTextContents()).toEqual(['Gods · ISBE']);
   });
 });
