@@ -131,6 +131,12 @@ export function PaneConnections(props: ConnectionsPanelProps): JSX.Element {
   );
 }
 
+interface Selection {
+  readonly id: string | undefined;
+  /** The address named a connection this passage does not have. */
+  readonly unknown: boolean;
+}
+
 interface BodyProps extends ConnectionsPanelProps {
   readonly data: ReturnType<typeof useConnectionData>;
 }
@@ -139,35 +145,32 @@ function PanelBody({ ranges, edition, embedded, navigate, data }: BodyProps): JS
   const params = new URLSearchParams(location.search);
   const reading = readingEditionOf(edition);
   const [filter, setFilter] = useState<ConnectionFilter>('all');
-  const [selectedId, setSelectedId] = useState<string | undefined>(undefined);
-  const [unknownNotice, setUnknownNotice] = useState(false);
   const headingRef = useRef<HTMLHeadingElement>(null);
   const passageKey = formatRanges(ranges);
   const records = data.connections.state === 'ready' ? data.connections.value : NO_RECORDS;
   const labels = data.labels.state === 'ready' ? data.labels.value : NONE;
 
   // Once loaded, and again when the passage changes: the pane selects the address's connection,
-  // else the first overlapping record; the reader selects nothing until the user chooses.
-  useEffect(() => {
-    setSelectedId(undefined);
-    setUnknownNotice(false);
-    if (!embedded || data.connections.state !== 'ready') return;
+  // else the first overlapping record; the reader selects nothing until the user chooses. Worked
+  // out while drawing, so that the chosen connection's passages are asked for in the same pass.
+  const initial = useMemo<Selection>(() => {
+    if (!embedded || data.connections.state !== 'ready') return { id: undefined, unknown: false };
     const named = params.get('connection');
     const found = named ? records.find((r) => r.id === named) : undefined;
-    if (found) {
-      setSelectedId(found.id);
-      return;
-    }
-    if (named) setUnknownNotice(true);
-    setSelectedId(records.find((r) => overlaps(r, ranges))?.id);
+    if (found) return { id: found.id, unknown: false };
+    return { id: records.find((r) => overlaps(r, ranges))?.id, unknown: named !== null && named !== '' };
   }, [data.connections.state, passageKey]);
+  // A choice holds until the selection above is worked out anew.
+  const [chosen, setChosen] = useState<{ readonly over: Selection; readonly id: string } | undefined>(undefined);
+  const choice = chosen?.over === initial ? chosen : undefined;
+  const selectedId = choice ? choice.id : initial.id;
+  const unknownNotice = choice ? false : initial.unknown;
 
   const pairs = useMemo(() => panelPairs(records, ranges, filter, labels), [records, passageKey, filter, labels]);
   const selected = selectedId ? records.find((r) => r.id === selectedId) : undefined;
 
   const choose = (record: ConnectionRecord) => {
-    setSelectedId(record.id);
-    setUnknownNotice(false);
+    setChosen({ over: initial, id: record.id });
     if (embedded) {
       replaceAddress(withoutKeys(withKey(currentAddress(), 'connection', record.id), ['ntDisplay', 'otDisplay', 'display']), {
         redispatch: false,
