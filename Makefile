@@ -56,9 +56,10 @@ bench-browser: store
 	  node bench/septuagint-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/compare-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/library-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
+	  node bench/packets-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/commentary-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/search-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
-	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison, parallels, Study Library, commentary and library search benchmarks need a content tree built from the sources"; fi
+	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison, parallels, Study Library, study packet, commentary and library search benchmarks need a content tree built from the sources"; fi
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).
