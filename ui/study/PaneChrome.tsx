@@ -3,6 +3,7 @@ import type { Ref } from 'preact';
 import type { StudyMode } from '../foundations/addresses';
 import { studyMessages as m } from './messages';
 import type { TabMode } from './paneRules';
+import { TwoLabels } from './TwoLabels';
 
 export interface PaneChromeProps {
   headerRef: Ref<HTMLElement>;
@@ -26,16 +27,6 @@ export interface PaneChromeProps {
   onClose: () => void;
   onChooseMode: (mode: TabMode) => void;
   onSync: (on: boolean) => void;
-}
-
-function TwoLabels({ wide, short }: { wide: string; short: string }) {
-  if (wide === short) return <>{wide}</>;
-  return (
-    <>
-      <span class="label-wide">{wide}</span>
-      <span class="label-short">{short}</span>
-    </>
-  );
 }
 
 export function PaneChrome(props: PaneChromeProps) {

@@ -12,6 +12,7 @@ import { copiedText, openStudyMode, selectInPlace, selectionText, writeClipboard
 import { studyMessages as m } from './messages';
 import { modalDialogOpen, popoverPosition, readTextSelection, type Box, type PopoverPosition } from './selection';
 import { verseLinkPress, type VerseLinkPress } from './verseLinks';
+import { TwoLabels } from './TwoLabels';
 
 /** Quiet time after the last selection event before the selection is read. */
 const SETTLE_MS = 180;
@@ -54,16 +55,6 @@ function openMode(): StudyMode | null {
 
 function onlyOldTestament(ranges: readonly Range[]): boolean {
   return ranges.every((range) => isOldTestament(parseAnchor(range.start).book) && isOldTestament(parseAnchor(range.end).book));
-}
-
-function TwoLabels({ wide, short }: { wide: string; short: string }) {
-  if (wide === short) return <>{wide}</>;
-  return (
-    <>
-      <span class="label-wide">{wide}</span>
-      <span class="label-short">{short}</span>
-    </>
-  );
 }
 
 export function SelectionPopover({ edition, takeOver }: SelectionPopoverProps): JSX.Element | null {

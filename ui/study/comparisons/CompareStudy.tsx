@@ -38,6 +38,7 @@ import {
   type UnitSelection,
 } from './units';
 import './compare.css';
+import { TwoLabels } from '../TwoLabels';
 
 type Section = 'explanation' | 'readings' | 'sources';
 
@@ -59,15 +60,6 @@ function initialSection(params: URLSearchParams, notesMode: boolean): Section {
   if (!notesMode && params.get('comparisonSection') === 'readings') return 'readings';
   if (params.has('unit') || notesMode) return 'explanation';
   return 'readings';
-}
-
-function TwoLabels({ wide, short }: { wide: string; short: string }) {
-  return (
-    <>
-      <span class="label-wide">{wide}</span>
-      <span class="label-short">{short}</span>
-    </>
-  );
 }
 
 /** A study's title once loaded. */
