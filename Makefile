@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CPP_DIR := build/cpp
 ASAN_DIR := build/asan
 
-.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean content content-fixtures bench-content bench-search-index
+.PHONY: all deps cpp asan ui test test-cpp test-asan test-ui bench fuzz clean content content-fixtures bench-content bench-search-index bench-desktop
 
 all: deps cpp ui
 
@@ -40,7 +40,7 @@ test-asan: asan
 test-ui: ui
 	npx vitest run
 
-bench: deps cpp bench-store bench-content bench-search-index bench-browser
+bench: deps cpp bench-store bench-content bench-search-index bench-browser bench-desktop
 	npx vitest bench --run
 
 # Boot, reading, Greek and Hebrew study, NT/OT connections, the English Septuagint reader, the Study Library with its
@@ -60,6 +60,13 @@ bench-browser: store
 	  node bench/commentary-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve && \
 	  node bench/search-browser.mjs --store $(STORE) --serve $(CPP_DIR)/host/tessera-serve; \
 	else echo "bench-browser: the reading, Greek, Hebrew, connections, English Septuagint, comparison, parallels, Study Library, study packet, commentary and library search benchmarks need a content tree built from the sources"; fi
+
+# Start-up of the desktop program under Xvfb, with the store `make store` packed: exec to the window
+# mapped and to the first chapter painted (a fresh home, then warm starts), the CPU its processes
+# used, and the memory (PSS) of its process tree by process and by kind of mapping.
+bench-desktop: store
+	cmake --build $(CPP_DIR) -j $(JOBS) --target tessera tessera-bench-startup
+	$(CPP_DIR)/host/tessera-bench-startup --program $(CPP_DIR)/host/tessera --out build/bench/startup.json --trace 1
 
 # Serving and packing figures of the content store; BENCH_FULL=1 also packs the whole built tree
 # at quality 11 (many minutes).

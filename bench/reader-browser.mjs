@@ -1,5 +1,7 @@
 // Reader timings in headless Chromium against tessera-serve:
-//   - chapter to chapter: 20 navigations, navigation start → chapter text painted;
+//   - chapter to chapter: 20 navigations, navigation start → chapter text painted, once going on at
+//     once and once after reading each chapter for a moment (--dwell ms, default 1000: the reader
+//     asks for the neighbouring chapters while idle);
 //   - Psalm 119, the longest chapter;
 //   - Scripture search for "grace" over all books: the first query (a new document that loads the
 //     search lists) and a repeat in the same document.
@@ -13,6 +15,7 @@ import { addPaintProbe, args, fmt, summary, timeBaseline, timePainted, withPage 
 const EDITION = args.edition ?? 'BSB';
 const RELEASE = args.release ?? 'bsb-2026-09-05-m2-v1';
 const RUNS = 20;
+const DWELL = Number(args.dwell ?? 1000);
 
 await withPage(async (page, server) => {
   // Records when the first chapter text (or search status) is in the document and painted.
@@ -26,6 +29,12 @@ await withPage(async (page, server) => {
   for (let chapter = 2; chapter < 2 + RUNS; chapter++) {
     chapters.push(await timePainted(page, `${server.base}/read/MAT/${chapter}?translation=${EDITION}`, '__chapterPainted'));
     baselines.push(await timeBaseline(page, `${server.base}/corpus/${RELEASE}/MAT/${chapter}.json`));
+  }
+  // Reading on: each chapter is read for a moment before the next (the raw files of Mark were never fetched).
+  const reading = [];
+  for (let chapter = 1; chapter <= RUNS / 2; chapter++) {
+    reading.push(await timePainted(page, `${server.base}/read/MRK/${chapter}?translation=${EDITION}`, '__chapterPainted'));
+    await page.waitForTimeout(DWELL);
   }
   const psalm = [];
   for (let i = 0; i < 5; i++) psalm.push(await timePainted(page, `${server.base}/read/PSA/119?translation=${EDITION}`, '__chapterPainted'));
@@ -57,11 +66,13 @@ await withPage(async (page, server) => {
   }
 
   const nav = summary(chapters);
+  const read = summary(reading);
   const base = summary(baselines);
   const ps = summary(psalm);
   const rep = summary(repeats);
   console.log(`baseline (raw chapter JSON document): median ${fmt(base.median)}`);
   console.log(`chapter → chapter (${RUNS}): median ${fmt(nav.median)}, worst ${fmt(nav.worst)} (×${(nav.median / base.median).toFixed(1)} baseline; goal 100 ms)`);
+  console.log(`chapter → next chapter after reading ${DWELL} ms (${RUNS / 2}): median ${fmt(read.median)}, worst ${fmt(read.worst)} (×${(read.median / base.median).toFixed(1)} baseline)`);
   console.log(`Psalm 119 (5): median ${fmt(ps.median)}, worst ${fmt(ps.worst)} (×${(ps.median / base.median).toFixed(1)} baseline; goal 200 ms)`);
   console.log(`search "grace", first (new document): ${fmt(firstSearch)}`);
   console.log(`search "grace", repeat in the document (5): median ${fmt(rep.median)}, worst ${fmt(rep.worst)} (goal 30 ms)`);

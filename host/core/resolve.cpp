@@ -182,6 +182,25 @@ bool is_immutable_key(std::string_view key) {
   return key.starts_with("/assets/") || key.starts_with("/fonts/tessera-ui-v1/");
 }
 
+bool is_release_key(std::string_view key) {
+  // Every folder of the key, the file name excepted.
+  const auto last = key.rfind('/');
+  if (last == std::string_view::npos) return false;
+  std::string_view folders = key.substr(0, last);
+  while (!folders.empty()) {
+    const auto slash = folders.rfind('/');
+    const std::string_view folder = folders.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const auto v = folder.rfind("-v");
+    if (v != std::string_view::npos && v + 2 < folder.size() &&
+        folder.find_first_not_of("0123456789", v + 2) == std::string_view::npos) {
+      return true;
+    }
+    if (slash == std::string_view::npos) break;
+    folders = folders.substr(0, slash);
+  }
+  return false;
+}
+
 Response respond(const Store& store, std::string_view request_path) {
   Response r;
   const auto entry = resolve(store, request_path);
@@ -199,7 +218,7 @@ Response respond(const Store& store, std::string_view request_path) {
   r.content_type = content_type(entry->key, body->view().substr(0, 16));
   // Typed by the content type rather than the key alone, so no HTML ever goes out without it.
   r.security_policy = r.content_type == "text/html";
-  r.immutable = is_immutable_key(r.key);
+  r.cache_control = is_immutable_key(r.key) ? kImmutableCaching : is_release_key(r.key) ? kReleaseCaching : "";
   r.body = std::move(*body);
   return r;
 }

@@ -35,11 +35,18 @@ std::string_view content_type(std::string_view key, std::string_view leading_byt
 inline constexpr std::string_view kImmutableCaching = "public, max-age=31536000, immutable";
 bool is_immutable_key(std::string_view key);
 
+// Files in a release folder (a folder named by its release id, which ends in "-v<n>") do not change
+// while a store serves them, so the next documents may reuse them: the reader's neighbouring
+// chapters fetched in advance, the indexes every chapter reads. Kept for a while rather than for
+// good, because a rebuilt store may serve other bytes under the same release id at the same address.
+inline constexpr std::string_view kReleaseCaching = "public, max-age=600";
+bool is_release_key(std::string_view key);
+
 struct Response {
   int status = 500;
   std::string_view content_type;
   bool security_policy = false;  // send the Content-Security-Policy header
-  bool immutable = false;        // the name changes with the content: send kImmutableCaching
+  std::string_view cache_control;  // kImmutableCaching, kReleaseCaching or none (always fetched again)
   std::string key;               // the entry served, empty on error
   Bytes body;
   std::string error;             // why the status is 500

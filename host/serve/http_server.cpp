@@ -293,7 +293,7 @@ bool HttpServer::answer(int fd, std::string_view request, bool& keep_alive) {
   if (r.status != 200) return send_error(fd, r.status, r.error, keep_alive);
   const std::string head =
       response_head(200, r.content_type, r.body.size(), r.security_policy, keep_alive,
-                    r.immutable ? "Cache-Control: " + std::string(kImmutableCaching) + "\r\n" : "");
+                    !r.cache_control.empty() ? "Cache-Control: " + std::string(r.cache_control) + "\r\n" : "");
   if (head_only) return send_all(fd, head.data(), head.size(), false);
   return send_all(fd, head.data(), head.size(), true) &&
          send_all(fd, r.body.data(), r.body.size(), false);

@@ -135,11 +135,16 @@ TEST(HttpServer, AnswersWithTheSameResponsesAsTheScheme) {
     EXPECT_EQ(p.body, c.body) << c.request;
     EXPECT_EQ(p.headers["Connection"], "close") << c.request;
   }
-  // Only hashed interface files may be kept by the browser.
-  Server assets({{"/index.html", kDocument}, {"/assets/index-7XQk4XHq.js", "export {};"}});
+  // Hashed interface files may be kept by the browser for good, release files for a while.
+  Server assets({{"/index.html", kDocument},
+                 {"/assets/index-7XQk4XHq.js", "export {};"},
+                 {"/corpus/bsb-2026-09-05-m2-v1/JHN/3.json", kChapter}});
   EXPECT_EQ(parse(exchange(assets.server.port(), "GET /assets/index-7XQk4XHq.js HTTP/1.0\r\n\r\n"))
                 .headers["Cache-Control"],
             th::kImmutableCaching);
+  EXPECT_EQ(parse(exchange(assets.server.port(), "GET /corpus/bsb-2026-09-05-m2-v1/JHN/3.json HTTP/1.0\r\n\r\n"))
+                .headers["Cache-Control"],
+            th::kReleaseCaching);
   EXPECT_EQ(parse(exchange(assets.server.port(), "GET / HTTP/1.0\r\n\r\n")).headers.count("Cache-Control"), 0u);
   // HEAD announces the length of the body it leaves out.
   EXPECT_EQ(parse(exchange(s.server.port(), "HEAD / HTTP/1.0\r\n\r\n")).headers["Content-Length"],

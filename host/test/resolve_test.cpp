@@ -198,21 +198,38 @@ TEST(Resolve, ContentTypeComesFromLeadingBytesBeforeTheExtension) {
   for (const auto& c : cases) EXPECT_EQ(th::content_type(c.key, c.lead), c.type) << c.key;
 }
 
-TEST(Resolve, OnlyContentNamedFilesMayBeCachedForGood) {
-  const OwnedStore s(app_files());
+// Content-named files are kept for good, files of a release folder for a while, and the document
+// (also every address answered with it, such as a missing chapter) and unversioned files never.
+TEST(Resolve, CachingFollowsWhatANameSaysAboutTheContent) {
+  auto files = app_files();
+  files["/editorial/variants.json"] = "{}";
+  files["/analysis/nestle-analysis-1.3-m3-v1/JHN/3.json"] = "{}";
+  files["/library/encyclopedias/isbe-2026-10-01-v12/A/aaron.json"] = "{}";
+  files["/library/v1/a.json"] = "{}";
+  files["/library/notes-v1x/a.json"] = "{}";
+  files["/library/index-v1.json"] = "{}";
+  const OwnedStore s(files);
+  const std::string_view never;
   const struct {
     const char* path;
-    bool immutable;
+    std::string_view caching;
   } cases[] = {
-      {"/assets/index-7XQk4XHq.js", true},
-      {"/assets/index-DwTJsP4S.css", true},
-      {"/", false},
-      {"/index.html", false},
-      {"/read/JHN/3", false},  // answered with the document, which must always be fresh
-      {"/corpus/bsb-2026-09-05-m2-v1/JHN/3.json", false},
-      {"/desktop-content.json", false},
+      {"/assets/index-7XQk4XHq.js", th::kImmutableCaching},
+      {"/assets/index-DwTJsP4S.css", th::kImmutableCaching},
+      {"/fonts/tessera-ui-v1/serif.woff2", th::kImmutableCaching},
+      {"/corpus/bsb-2026-09-05-m2-v1/JHN/3.json", th::kReleaseCaching},
+      {"/analysis/nestle-analysis-1.3-m3-v1/JHN/3.json", th::kReleaseCaching},
+      {"/library/encyclopedias/isbe-2026-10-01-v12/A/aaron.json", th::kReleaseCaching},
+      {"/corpus/bsb-2026-09-05-m2-v1/JHN/99.json", never},  // answered with the document
+      {"/", never},
+      {"/index.html", never},
+      {"/read/JHN/3", never},
+      {"/editorial/variants.json", never},
+      {"/desktop-content.json", never},
+      {"/library/v1/a.json", never},        // "v1" alone names no release
+      {"/library/notes-v1x/a.json", never},
+      {"/library/index-v1.json", never},    // a file's own name is not a release folder
   };
-  for (const auto& c : cases) EXPECT_EQ(th::respond(s.store, c.path).immutable, c.immutable) << c.path;
-  EXPECT_TRUE(th::is_immutable_key("/fonts/tessera-ui-v1/source-serif-4-regular.woff2"));
+  for (const auto& c : cases) EXPECT_EQ(th::respond(s.store, c.path).cache_control, c.caching) << c.path;
   EXPECT_FALSE(th::is_immutable_key("/fonts/other/x.woff2"));
 }

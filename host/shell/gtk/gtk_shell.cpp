@@ -23,6 +23,38 @@ constexpr const char* kScheme = "tessera";
 constexpr const char* kOrigin = "tessera://app";
 constexpr const char* kHandler = "tessera";
 
+// TESSERA_TRACE_STARTUP=1 prints the moments of start-up to standard error, on the monotonic
+// clock in milliseconds, for the start-up benchmark to line up with the moment it started us.
+bool tracing() {
+  static const bool on = g_getenv("TESSERA_TRACE_STARTUP") != nullptr;
+  return on;
+}
+
+void trace(const char* what, const char* detail = "") {
+  if (!tracing()) return;
+  g_printerr("tessera-trace %.1f %s %s\n", static_cast<double>(g_get_monotonic_time()) / 1000.0, what, detail);
+}
+
+void trace_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  static const char* const names[] = {"started", "redirected", "committed", "finished"};
+  trace("load", names[event]);
+}
+
+// Whether the machine has a GPU the toolkit can render with. Without one (a virtual machine, a
+// headless server, Xvfb) OpenGL is emulated on the CPU, and GTK's GL renderer and WebKit's
+// accelerated compositing cost half the start-up's CPU time and some 150 MiB for a page of text;
+// painting directly is then faster and lighter.
+bool has_render_node() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir)) {
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  }
+  g_dir_close(dir);
+  return found;
+}
+
 bool on_program_origin(const char* uri) {
   return uri != nullptr && g_str_has_prefix(uri, "tessera://app/");
 }
@@ -121,6 +153,7 @@ class GtkShell final : public Shell {
 
   const Context* context_ = nullptr;
   std::string failure_;  // why the window could not be built
+  bool software_rendering_ = false;  // no GPU: paint without OpenGL (see has_render_node)
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -262,7 +295,12 @@ void GtkShell::open(const std::string& url,
 
 void GtkShell::run(const Context& context) {
   context_ = &context;
+  trace("shell-run");
+  software_rendering_ = !has_render_node();
+  // Read by GTK when it makes the window's renderer; a choice the user made stays.
+  if (software_rendering_) g_setenv("GSK_RENDERER", "cairo", FALSE);
   if (!gtk_init_check()) throw ShellError("cannot open a display");
+  trace("gtk-ready");
   // Non-unique: no session bus is needed, and a restart never waits for the old instance.
   app_ = gtk_application_new(std::string(context.config.identifier).c_str(),
                              G_APPLICATION_NON_UNIQUE);
@@ -283,6 +321,7 @@ void GtkShell::on_activate(GtkApplication*, gpointer self) {
     return;
   }
   // No exception may cross GLib's C frames: remember the failure and end the loop.
+  trace("activate");
   try {
     shell->install_menu();
     shell->build_window();
@@ -409,6 +448,9 @@ void GtkShell::build_window() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  if (software_rendering_) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                        "network-session", session, "user-content-manager",
@@ -459,7 +501,12 @@ void GtkShell::build_window() {
                      nullptr);
   gtk_window_set_default_size(window, config.window.width, config.window.height + bar_height);
 
+  if (tracing()) {
+    g_signal_connect(view_, "load-changed", G_CALLBACK(trace_load), nullptr);
+    g_signal_connect(window_, "map", G_CALLBACK(+[](GtkWidget*, gpointer) { trace("window-mapped"); }), nullptr);
+  }
   const std::string address = std::string(kOrigin) + "/" + std::string(config.window.address);
+  trace("view-ready");
   webkit_web_view_load_uri(view_, address.c_str());
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
@@ -475,6 +522,7 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
     return;
   }
   auto* job = new SchemeJob{&shell->context_->store, webkit_uri_scheme_request_get_path(request), {}};
+  trace("request", job->path.c_str());
   GTask* task = g_task_new(
       nullptr, nullptr,
       +[](GObject*, GAsyncResult* result, gpointer data) {
@@ -505,11 +553,12 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
           soup_message_headers_append(headers, "Content-Security-Policy",
                                       std::string(kSecurityPolicy).c_str());
         }
-        if (r.immutable) {
-          soup_message_headers_append(headers, "Cache-Control", std::string(kImmutableCaching).c_str());
+        if (!r.cache_control.empty()) {
+          soup_message_headers_append(headers, "Cache-Control", std::string(r.cache_control).c_str());
         }
         webkit_uri_scheme_response_set_http_headers(response, headers);
         webkit_uri_scheme_request_finish_with_response(request, response);
+        trace("answered", job->path.c_str());
         g_object_unref(response);
         g_object_unref(stream);
         g_bytes_unref(bytes);
