@@ -40,6 +40,34 @@ const LOCAL_BSB = { code: 'unavailable-data', message: m.localDataUnavailable('B
 const INCOMPLETE = { code: 'unavailable-data', message: m.bundleIncomplete };
 const MAPPED = { code: 'unavailable-data', message: m.mappedSegmentMissing };
 
+describe('prefetchChapter', () => {
+  it('asks for the file of a chapter the edition has, once, and for nothing else', async () => {
+    const fetch = fixtureFetch([makeChapter(NT.BSB, 'JHN', 3)]);
+    const warmed: string[] = [];
+    const make = (editionId: string) => createEditionLoader(registry.require(editionId), { fetch, warm: (path) => warmed.push(path) });
+    const bsb = make('BSB');
+    const cases: [EditionLoader, string, number, string | undefined][] = [
+      [bsb, 'JHN', 4, `/corpus/${NT.BSB}/JHN/4.json`],
+      [bsb, 'GEN', 2, `/corpus/${OT.BSB}/GEN/2.json`],
+      [bsb, 'JHN', 22, undefined], // John has 21 chapters
+      [bsb, 'XYZ', 1, undefined],
+      [make('N1904'), 'GEN', 1, undefined], // no Old Testament in a Greek edition
+      [make('YLT'), 'PSA', 117, undefined], // an Old Testament not in this tree
+    ];
+    for (const [edition, book, chapter, path] of cases) {
+      warmed.length = 0;
+      edition.prefetchChapter(book, chapter);
+      expect(warmed, `${edition.editionId} ${book} ${chapter}`).toEqual(path ? [path] : []);
+    }
+    // A chapter the document has read already is not asked for again.
+    await bsb.getChapter('JHN', 3);
+    warmed.length = 0;
+    bsb.prefetchChapter('JHN', 3);
+    expect(warmed).toEqual([]);
+    expect(fetch.requests).toEqual([`/corpus/${NT.BSB}/JHN/3.json`]);
+  });
+});
+
 describe('getChapter', () => {
   it('reads the chapter from the edition release and shares concurrent requests', async () => {
     const fetch = fixtureFetch([makeChapter(NT.BSB, 'JHN', 3)]);

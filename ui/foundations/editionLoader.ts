@@ -20,7 +20,7 @@ import { isCancellation, unavailableData, unsupportedCapability } from './dataEr
 import { dataMessages } from './messages';
 import { books, chapterRange, expandRange, isOldTestament, parseAnchor, type Anchor, type Range } from './references';
 import { editionRegistry, type Edition } from './releases';
-import { VerifiedLoader, untilAborted, type JsonFetch } from './verifiedLoad';
+import { VerifiedLoader, untilAborted, warmFile, type JsonFetch } from './verifiedLoad';
 
 export type PassageCoverageEntry = CoverageEntry | CoveragePlaceholder;
 
@@ -58,6 +58,8 @@ export interface EditionLoader {
   readonly releaseId: string;
   readonly edition: Edition;
   getChapter(book: string, chapter: number, options?: LoadOptions): Promise<ChapterFile>;
+  /** Asks for a chapter's file ahead of a later document's need; reads and reports nothing. */
+  prefetchChapter(book: string, chapter: number): void;
   /** The chapters of the passage, then the chapters that print some of its verses elsewhere. */
   getReadingChapters(ranges: readonly Range[], options?: LoadOptions): Promise<ChapterFile[]>;
   getPassage(ranges: readonly Range[], options?: LoadOptions): Promise<PassageRecord>;
@@ -69,6 +71,8 @@ export interface EditionLoader {
 export interface EditionLoaderOptions {
   /** Reads a path and resolves to its parsed JSON; the default requests it from the program origin. */
   readonly fetch?: JsonFetch;
+  /** Reads a path ahead of need; the default is `warmFile`. */
+  readonly warm?: (path: string) => void;
 }
 
 const ANCHOR_FORM = /^([A-Z0-9]{3})\.(\d+)\.(\d+)$/;
@@ -114,6 +118,7 @@ class EditionLoaderImpl implements EditionLoader {
   readonly editionId: string;
   readonly releaseId: string;
   private readonly files: VerifiedLoader;
+  private readonly warm: (path: string) => void;
   private searchIndex: Promise<SearchIndex> | undefined;
 
   constructor(
@@ -123,22 +128,39 @@ class EditionLoaderImpl implements EditionLoader {
     this.editionId = edition.editionId;
     this.releaseId = edition.releaseId;
     this.files = new VerifiedLoader(options.fetch ? { fetchJson: options.fetch } : {});
+    this.warm = options.warm ?? warmFile;
   }
 
   private localDataError() {
     return unavailableData(dataMessages.localDataUnavailable(this.editionId));
   }
 
+  /** The release that holds the book's chapters; throws where the edition has none. */
+  private chapterRelease(book: string): string {
+    if (!isOldTestament(book)) return this.releaseId;
+    if (this.edition.language !== 'en') throw unsupportedCapability(dataMessages.greekEditionOldTestament);
+    // An English edition whose Old Testament release is not in this tree: its data is missing.
+    if (!this.edition.oldTestament) throw this.localDataError();
+    return this.edition.oldTestament.releaseId;
+  }
+
+  prefetchChapter(book: string, chapter: number): void {
+    let releaseId: string;
+    try {
+      parseAnchor(`${book}.${chapter}.1`);
+      releaseId = this.chapterRelease(book);
+    } catch {
+      return;
+    }
+    const path = `/corpus/${releaseId}/${book}/${chapter}.json`;
+    // A chapter this document has loaded is in the cache already.
+    if (!this.files.has(path)) this.warm(path);
+  }
+
   async getChapter(book: string, chapter: number, options: LoadOptions = {}): Promise<ChapterFile> {
     parseAnchor(`${book}.${chapter}.1`);
     const oldTestament = isOldTestament(book);
-    let releaseId = this.releaseId;
-    if (oldTestament) {
-      if (this.edition.language !== 'en') throw unsupportedCapability(dataMessages.greekEditionOldTestament);
-      // An English edition whose Old Testament release is not in this tree: its data is missing.
-      if (!this.edition.oldTestament) throw this.localDataError();
-      releaseId = this.edition.oldTestament.releaseId;
-    }
+    const releaseId = this.chapterRelease(book);
     const expected: ChapterExpectation = {
       releaseId,
       book,

@@ -36,6 +36,17 @@ export const fetchJson: JsonFetch = async (path, options) => {
 export const fetchBytes: BytesFetch = async (path, options) =>
   new Uint8Array(await (await request(path, options)).arrayBuffer());
 
+/**
+ * Reads a file ahead of need and drops it, so that a later document finds it in the browser's cache
+ * (the origin lets release files be kept a while). Nothing is checked or reported: the later load
+ * verifies what it gets as always.
+ */
+export function warmFile(path: string): void {
+  fetch(path)
+    .then((response) => response.arrayBuffer())
+    .catch(() => undefined);
+}
+
 export interface VerifiedRequest<T> {
   /** `/<family>/<releaseId>/<file>`. */
   readonly path: string;

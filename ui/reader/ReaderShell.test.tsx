@@ -36,6 +36,7 @@ function files(): Record<string, unknown> {
 let root: HTMLElement;
 let served: Record<string, unknown>;
 let opened: string[];
+let requested: string[];
 
 beforeEach(() => {
   localStorage.clear();
@@ -43,7 +44,9 @@ beforeEach(() => {
   resetReaderDocument();
   served = files();
   opened = [];
+  requested = [];
   vi.stubGlobal('fetch', async (path: string) => {
+    requested.push(path);
     const body = served[path];
     return body === undefined
       ? new Response('<!doctype html>', { status: 200 })
@@ -121,6 +124,23 @@ describe('reading', () => {
     });
     await settle(120);
     expect(JSON.parse(localStorage.getItem('tsnt-position')!)).toEqual({ url: '/read/MAT/17?translation=BSB&verses=20-22', y: 0 });
+  });
+
+  it('asks for the neighbouring chapters once the chapter has settled, across books too', async () => {
+    await start('/read/JHN/1?translation=BSB');
+    expect(requested).toEqual([`/corpus/${BSB_NT}/JHN/1.json`]);
+    await settle(500);
+    expect(requested).toEqual([`/corpus/${BSB_NT}/JHN/1.json`, `/corpus/${BSB_NT}/JHN/2.json`, `/corpus/${BSB_NT}/LUK/24.json`]);
+    // With Romans 16 shown beside Romans 14, the neighbours are those of the whole stretch.
+    act(() => render(null, root));
+    resetReaderDocument();
+    requested.length = 0;
+    await start('/read/ROM/14?translation=BSB&verses=24-26');
+    await settle(500);
+    expect(requested.filter((path) => !path.includes('/ROM/14.') && !path.includes('/ROM/16.'))).toEqual([
+      `/corpus/${BSB_NT}/1CO/1.json`,
+      `/corpus/${BSB_NT}/ROM/13.json`,
+    ]);
   });
 
   it('loads Romans 16 beside Romans 14 for the relocated doxology', async () => {

@@ -5,9 +5,9 @@
  */
 import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { isCancellation } from '../foundations/dataErrors';
-import { getEditionLoader } from '../foundations/editionLoader';
+import { getEditionLoader, type EditionLoader } from '../foundations/editionLoader';
 import type { DispatchTicket } from '../foundations/navigation';
-import { expandRange, parseAnchor, type Range } from '../foundations/references';
+import { adjacentChapter, expandRange, parseAnchor, type Range } from '../foundations/references';
 import type { Edition } from '../foundations/releases';
 import type { ShellRoute } from '../foundations/dispatch';
 import {
@@ -178,6 +178,29 @@ export function keepsChapters(reading: ReadingState, editionId: string, ranges: 
   return wanted !== undefined && wanted.length === shown.length && wanted.every((key, i) => key === shown[i]);
 }
 
+/** Runs `task` when the document is idle (or after a moment where it cannot tell); returns a cancel. */
+function whenIdle(task: () => void): () => void {
+  if (typeof requestIdleCallback === 'function') {
+    const id = requestIdleCallback(task, { timeout: 2000 });
+    return () => cancelIdleCallback(id);
+  }
+  const id = setTimeout(task, 300);
+  return () => clearTimeout(id);
+}
+
+/**
+ * The chapters before and after the ones shown, asked for while the reader is idle: the next
+ * document (the reader's previous and next chapter links) then finds its chapter in the cache.
+ */
+function prefetchNeighbours(loader: EditionLoader, chapters: readonly ChapterFile[]): void {
+  const first = chapters[0];
+  const last = chapters[chapters.length - 1];
+  if (!first || !last) return;
+  for (const neighbour of [adjacentChapter(last.book, last.chapter, 1), adjacentChapter(first.book, first.chapter, -1)]) {
+    if (neighbour) loader.prefetchChapter(neighbour.book, neighbour.chapter);
+  }
+}
+
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -232,10 +255,12 @@ export function useReadingDispatch(
 
     const controller = new AbortController();
     let settle: ReturnType<typeof setTimeout> | undefined;
+    let cancelPrefetch: (() => void) | undefined;
     const first = parseAnchor(ranges[0]!.start);
     let load: Promise<ChapterFile[]>;
+    let loader: EditionLoader | undefined;
     try {
-      const loader = getEditionLoader(edition.editionId);
+      loader = getEditionLoader(edition.editionId);
       load = hasSelection
         ? loader.getReadingChapters(ranges, { signal: controller.signal })
         : loader.getChapter(first.book, first.chapter, { signal: controller.signal }).then((chapter) => [chapter]);
@@ -260,6 +285,8 @@ export function useReadingDispatch(
           scrollAfterLoad(pendingY, hasSelection ? expandRange(ranges[0]!)[0] : undefined);
           saveReadingPosition(currentAddress(), window.scrollY);
           setReading((current) => (current.chapters === chapters ? { ...current, settled: true } : current));
+          const chosen = loader;
+          if (chosen) cancelPrefetch = whenIdle(() => prefetchNeighbours(chosen, chapters));
         }, SETTLE_MS);
       },
       (error: unknown) => {
@@ -270,6 +297,7 @@ export function useReadingDispatch(
     return () => {
       controller.abort();
       if (settle !== undefined) clearTimeout(settle);
+      cancelPrefetch?.();
     };
   }, [ticket.id]);
 
