@@ -9,7 +9,7 @@
 //   node bench/boot-browser.mjs [--store FILE] [--serve build/cpp/host/tessera-serve]
 //   (without --store, packs build/ui with the fixture tree into build/bench/boot.store)
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { addPaintProbe, args, summary, timeBaseline, withPage } from './browser-common.mjs';
@@ -17,16 +17,28 @@ import { addPaintProbe, args, summary, timeBaseline, withPage } from './browser-
 const RUNS = 20;
 const UI = 'build/ui';
 
+/**
+ * The initial script is the entry and every chunk index.html preloads with it; the stylesheet is
+ * the entry's. Each file as the store keeps it, and the script as one gzip stream besides.
+ */
 function sizes() {
-  const assets = readdirSync(join(UI, 'assets'));
-  return assets
-    .filter((name) => /^index-.*\.(js|css)$/.test(name))
-    .map((name) => {
-      const bytes = readFileSync(join(UI, 'assets', name));
-      const gzip = gzipSync(bytes, { level: 9 }).length;
-      const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-      return { name, raw: bytes.length, gzip, brotli };
-    });
+  const html = readFileSync(join(UI, 'index.html'), 'utf8');
+  const scripts = [...html.matchAll(/<script[^>]*\ssrc="\/([^"]+)"|<link[^>]*rel="modulepreload"[^>]*href="\/([^"]+)"/g)].map((m) => m[1] ?? m[2]);
+  const styles = [...html.matchAll(/<link[^>]*rel="stylesheet"[^>]*href="\/([^"]+)"/g)].map((m) => m[1]);
+  const measure = (paths) => {
+    const files = paths.map((path) => readFileSync(join(UI, path)));
+    return {
+      raw: files.reduce((sum, bytes) => sum + bytes.length, 0),
+      gzip: files.reduce((sum, bytes) => sum + gzipSync(bytes, { level: 9 }).length, 0),
+      stream: gzipSync(Buffer.concat(files), { level: 9 }).length,
+      brotli: files.reduce((sum, bytes) => sum + brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length, 0),
+      files: paths.length,
+    };
+  };
+  return [
+    { name: 'initial script', ...measure(scripts) },
+    { name: 'stylesheet', ...measure(styles) },
+  ];
 }
 
 function store() {
@@ -50,7 +62,9 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 const kb = (value) => `${(value / 1000).toFixed(1)} kB`;
 
 for (const file of sizes()) {
-  console.log(`${file.name}: ${kb(file.raw)} raw, ${kb(file.gzip)} gzip, ${kb(file.brotli)} brotli`);
+  console.log(
+    `${file.name} (${file.files} files): ${kb(file.raw)} raw, ${kb(file.gzip)} gzip by file, ${kb(file.stream)} gzip as one stream, ${kb(file.brotli)} brotli`,
+  );
 }
 
 await withPage(async (page, server) => {

@@ -7,7 +7,7 @@ import type { ComponentType, JSX } from 'preact';
 import { useLayoutEffect, useState } from 'preact/hooks';
 import { dispatchAddress } from '../foundations/dispatch';
 import { registerStudyMode, type StudyModeProps } from '../study';
-import { hebrewStudyNotLoaded } from './messages';
+import { studyNotLoaded } from './loadMessages';
 
 let loaded: ComponentType<StudyModeProps> | undefined;
 let pending: Promise<ComponentType<StudyModeProps>> | undefined;
@@ -30,7 +30,7 @@ function LazyHebrewStudy(props: StudyModeProps): JSX.Element | null {
     let live = true;
     loadHebrewStudy().then(
       () => live && setVersion((version) => version + 1),
-      () => live && props.report({ loading: false, error: hebrewStudyNotLoaded }),
+      () => live && props.report({ loading: false, error: studyNotLoaded.hebrew }),
     );
     return () => {
       live = false;

@@ -8,7 +8,7 @@ import { lazyView } from '../foundations/shell';
 import { registerLibraryView } from '../library';
 import { registerStudyMode, type StudyModeProps } from '../study';
 import { registerGreekViewExtensions, registerHebrewViewExtensions, type LemmaOccurrencesProps } from './extensions';
-import { greekStudyMessages } from './messages';
+import { studyNotLoaded } from './loadMessages';
 
 let loaded: ComponentType<StudyModeProps> | undefined;
 let pending: Promise<ComponentType<StudyModeProps>> | undefined;
@@ -31,7 +31,7 @@ function LazyGreekStudy(props: StudyModeProps): JSX.Element | null {
     let live = true;
     loadGreekStudy().then(
       () => live && setVersion((version) => version + 1),
-      () => live && props.report({ loading: false, error: greekStudyMessages.notLoaded }),
+      () => live && props.report({ loading: false, error: studyNotLoaded.greek }),
     );
     return () => {
       live = false;

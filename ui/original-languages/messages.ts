@@ -73,7 +73,6 @@ export const wordMessages = {
 
 /** The Greek mode of the study pane. */
 export const greekStudyMessages = {
-  notLoaded: 'The Greek study could not be loaded. Please reopen it.',
   nestle: 'Nestle 1904',
   septuagint: 'Septuagint · Rahlfs 1935',
   nestleGlosses: ' · Berean contextual glosses',
@@ -144,9 +143,6 @@ export const greekStudyMessages = {
   analysisSources: 'Analysis sources and coverage',
   sourceNotices: 'Original source notices and attribution',
 } as const;
-
-/** Shown by the pane when the Hebrew study's code does not arrive (kept apart: reading documents carry it). */
-export const hebrewStudyNotLoaded = 'The Hebrew study could not be loaded. Please reopen it.';
 
 /** The Greek research explorer. */
 export const researchMessages = {
