@@ -23,7 +23,7 @@ export async function startServer(store = args.store ?? 'build/store/tessera.sto
   const [first] = await once(createInterface({ input: child.stdout }), 'line');
   const match = /http:\/\/127\.0\.0\.1:\d+/.exec(first);
   if (!match) throw new Error(`tessera-serve said: ${first}`);
-  return { base: match[0], stop: () => child.kill() };
+  return { base: match[0], pid: child.pid, stop: () => child.kill() };
 }
 
 /**
