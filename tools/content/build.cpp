@@ -167,6 +167,7 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
       pin.kind = g.kind;
       pin.from_fixtures = g.from_fixtures;
       pin.inventory = g.inventory;
+      pin.digests = g.digests;
       pin.descriptor_json = g.descriptor_json;
       pin.generic = true;
       pins.releases.push_back(std::move(pin));

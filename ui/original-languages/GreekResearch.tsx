@@ -159,7 +159,8 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
       setState({ phase: 'failed', message: m.inventory });
       return undefined;
     }
-    setState({ phase: 'loading' });
+    // A search over verses already in hand replaces the results without a loading frame between.
+    setState((previous) => (previous.phase === 'ready' ? previous : { phase: 'loading' }));
     loadResearchVerses(chosen).then(
       (verses) => {
         if (!live) return;

@@ -9,6 +9,7 @@ import {
   loadResearchVerses,
   normaliseGreek,
   parseResearchRequest,
+  readSearchIndex,
   researchSourceBooks,
   researchVerse,
   searchGreekVerses,
@@ -159,33 +160,68 @@ describe('searchGreekVerses', () => {
   });
 });
 
-describe('loadResearchVerses', () => {
-  const book = { id: 'JHN', name: 'John', chapters: [1, 3] };
-  const chapter = (number: number, releaseId = ANALYSIS_RELEASE_ID) => ({
-    editionId: 'N1904',
-    releaseId,
+describe('the search index', () => {
+  const index = (changes: Record<string, unknown> = {}) => ({
+    schemaVersion: 1,
+    releaseId: ANALYSIS_RELEASE_ID,
     textReleaseId: ANALYSIS_TEXT_RELEASE_ID,
-    book: 'JHN',
-    chapter: number,
-    segments: [segment(`JHN.${number}.1`, [['λόγος', 'λόγος', 'N-NSM']])],
+    verses: [
+      ['JHN.1.1', ['JHN.1.1'], 'Ἐν ἀρχῇ ἦν.', [0, 2, 0, 0, 3, 7, 1, 1, 8, 11, 2, 2]],
+      ['ROM.6.4', ['ROM.6.4'], 'ΛΟΓΟΣ λογος', [0, 5, 3, 1, 6, 11, 3, 1]],
+      ['ROM.16.24', ['ROM.16.24'], 'Ἡ χάρις.', []],
+    ],
+    lemmas: ['ἐν', 'ἀρχή', 'εἰμί', 'λο\u0301γος'],
+    tags: ['PREP', 'N-DSF', 'V-IAI-3S'],
+    ...changes,
   });
 
-  it('reads every chapter once and keeps the book for later searches', async () => {
-    const load = vi.fn(async (path: string) => chapter(Number(/\/(\d+)\.json$/.exec(path)![1])));
-    const cache = new Map();
-    const first = await loadResearchVerses([book], load, cache);
-    expect(first.map((verse) => verse.sourceRef)).toEqual(['JHN.1.1', 'JHN.3.1']);
-    await loadResearchVerses([book], load, cache);
-    expect(load.mock.calls.map(([path]) => path)).toEqual(['JHN/1.json', 'JHN/3.json']);
+  it('reads each word as the chapters give it: span, surface, NFC lemma, tag words and normal forms', () => {
+    const verses = readSearchIndex(index());
+    expect(verses.map((verse) => [verse.sourceRef, verse.book, verse.tokens.length])).toEqual([
+      ['JHN.1.1', 'JHN', 3],
+      ['ROM.6.4', 'ROM', 2],
+      ['ROM.16.24', 'ROM', 0],
+    ]);
+    expect(verses[0]!.tokens[1]).toEqual({
+      id: 'JHN.1.1!2',
+      surface: 'ἀρχῇ',
+      start: 3,
+      end: 7,
+      lemma: 'ἀρχή',
+      pos: 'N',
+      parsing: ['noun', 'dative', 'singular', 'feminine'],
+      key: 'ἀρχῇ',
+      folded: 'αρχη',
+    });
+    expect(verses[1]!.tokens.map((token) => [token.lemma, token.key])).toEqual([
+      ['λόγος', 'λογοσ'],
+      ['λόγος', 'λογοσ'],
+    ]);
+    // The index answers the same searches as the chapters do.
+    expect(searchGreekVerses(verses, request({ mode: 'lemma', q: 'λόγος' })).words).toBe(2);
+    expect(searchGreekVerses(verses, request({ mode: 'morphology', form: 'dat sg' })).words).toBe(3);
   });
 
-  it('a chapter of another release or a failed read is a data error, and is retried next time', async () => {
-    const cache = new Map();
-    const wrong = vi.fn(async () => chapter(1, 'other-release'));
-    await expect(loadResearchVerses([book], wrong, cache)).rejects.toThrow(researchMessages.searchData);
-    await expect(loadResearchVerses([book], async () => Promise.reject(new Error('gone')), cache)).rejects.toThrow('gone');
-    const good = vi.fn(async () => chapter(1));
-    expect(await loadResearchVerses([book], good, cache)).toHaveLength(2);
+  it('refuses another release or a malformed word as a data error', () => {
+    const cases: Record<string, unknown>[] = [
+      { releaseId: 'other' },
+      { textReleaseId: 'other' },
+      { lemmas: null },
+      { verses: [['JHN.1.1', ['JHN.1.1'], 'Ἐν', [0, 2, 9, 0]]] },
+      { verses: [['JHN.1.1', ['JHN.1.1'], 'Ἐν', [0, 5, 0, 0]]] },
+      { verses: [['JHN.1.1', ['JHN.1.1'], 'Ἐν', [0, 2, 0]]] },
+      { verses: [['JHN.1.1', 'JHN.1.1', 'Ἐν', []]] },
+    ];
+    for (const changes of cases) expect(() => readSearchIndex(index(changes)), JSON.stringify(changes)).toThrow(researchMessages.searchData);
+  });
+
+  it('gives the chosen books, the same list for the same books', async () => {
+    const all = readSearchIndex(index());
+    const load = vi.fn(async () => all);
+    const romans = [{ id: 'ROM', name: 'Romans', chapters: [6, 16] }];
+    const first = await loadResearchVerses(romans, load);
+    expect(first.map((verse) => verse.sourceRef)).toEqual(['ROM.6.4', 'ROM.16.24']);
+    expect(await loadResearchVerses(romans, load)).toBe(first);
   });
 });
 
@@ -193,10 +229,10 @@ const TREE = fileURLToPath(new URL('../../content/fixtures/tree', import.meta.ur
 const ROOT = `${TREE}/analysis/${ANALYSIS_RELEASE_ID}/`;
 
 describe.skipIf(!existsSync(`${ROOT}manifest.json`))('the fixture tree', () => {
-  it('every pinned New Testament chapter loads as searchable verses, and a lemma is found where the lemma file says', async () => {
+  it('the search index holds every pinned book, and a lemma is found where the lemma file says', async () => {
     const sourceBooks = researchSourceBooks();
     expect(sourceBooks.map((book) => book.id)).toEqual(['MRK', 'JHN', 'ROM', '2CO', '3JN']);
-    const all = await loadResearchVerses(sourceBooks, async (path) => JSON.parse(readFileSync(ROOT + path, 'utf8')), new Map());
+    const all = await loadResearchVerses(sourceBooks, async () => readSearchIndex(JSON.parse(readFileSync(`${ROOT}search.json`, 'utf8'))));
     const lemmaFile = JSON.parse(readFileSync(`${ROOT}lemmas/bbe1966f222ed0a9154c.json`, 'utf8'));
     const everything = searchGreekVerses(all, request({ mode: 'lemma', q: lemmaFile.lemma, page: 1 }));
     expect(everything.words).toBe(lemmaFile.hits.length);

@@ -6,7 +6,8 @@
 import { unavailableData } from '../foundations/dataErrors';
 import { books, formatAnchor } from '../foundations/references';
 import { pinnedRelease } from '../foundations/releases';
-import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID, greekAnalysis } from './analysis';
+import { VerifiedLoader } from '../foundations/verifiedLoad';
+import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID } from './analysis';
 import type { AnalysisSegment } from './analysisTypes';
 import { describeNestleTag } from './morphology';
 import { researchMessages } from './messages';
@@ -208,8 +209,43 @@ function isQuoted(query: string): boolean {
   return trimmed.length >= 2 && trimmed.startsWith('"') && trimmed.endsWith('"');
 }
 
+interface Matches {
+  readonly hits: readonly ResearchHit[];
+  readonly words: number;
+}
+
+// A list's recent searches, so that paging through them, or coming back to one, searches nothing.
+const recentMatches = new WeakMap<readonly ResearchVerse[], Map<string, Matches>>();
+const KEPT_SEARCHES = 12;
+
 /** Searches the verses; a verse is a hit once however many of its words match. */
 export function searchGreekVerses(verses: readonly ResearchVerse[], request: ResearchRequest): ResearchResult {
+  let recent = recentMatches.get(verses);
+  if (!recent) {
+    recent = new Map();
+    recentMatches.set(verses, recent);
+  }
+  const key = JSON.stringify({ ...request, page: 0 });
+  let found = recent.get(key);
+  if (found) {
+    recent.delete(key);
+  } else {
+    found = matchVerses(verses, request);
+    if (recent.size >= KEPT_SEARCHES) recent.delete(recent.keys().next().value as string);
+  }
+  recent.set(key, found);
+  const pages = Math.max(1, Math.ceil(found.hits.length / PAGE_SIZE));
+  const page = Math.min(request.page, pages);
+  return {
+    hits: found.hits.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE),
+    total: found.hits.length,
+    words: found.words,
+    page,
+    pages,
+  };
+}
+
+function matchVerses(verses: readonly ResearchVerse[], request: ResearchRequest): Matches {
   const words = queryWords(request);
   const form = formWords(request.form);
   const lemma = request.q.trim().normalize('NFC');
@@ -247,15 +283,7 @@ export function searchGreekVerses(verses: readonly ResearchVerse[], request: Res
     matchedWords += browsing ? 0 : matched.size;
     hits.push({ verse, matches: browsing ? [] : [...matched].sort((a, b) => a - b) });
   }
-  const pages = Math.max(1, Math.ceil(hits.length / PAGE_SIZE));
-  const page = Math.min(request.page, pages);
-  return {
-    hits: hits.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE),
-    total: hits.length,
-    words: matchedWords,
-    page,
-    pages,
-  };
+  return { hits, words: matchedWords };
 }
 
 /** A verse's label: its canonical reference, or the raw reference when it has none. */
@@ -283,55 +311,97 @@ export function researchSourceBooks(): SourceBook[] {
   });
 }
 
-export type ChapterLoader = (path: string) => Promise<unknown>;
-
-const loadedBooks = new Map<string, Promise<ResearchVerse[]>>();
-
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-async function loadBook(book: SourceBook, load: ChapterLoader): Promise<ResearchVerse[]> {
-  const files = await Promise.all(book.chapters.map((chapter) => load(`${book.id}/${chapter}.json`)));
-  return files.flatMap((file) => {
-    if (
-      !isRecord(file) ||
-      file.releaseId !== ANALYSIS_RELEASE_ID ||
-      file.textReleaseId !== ANALYSIS_TEXT_RELEASE_ID ||
-      !Array.isArray(file.segments)
-    ) {
-      throw unavailableData(researchMessages.searchData);
+const isStrings = (value: unknown): value is string[] => Array.isArray(value) && value.every((item) => typeof item === 'string');
+
+/**
+ * The verses of the analysis's search index: per verse its reference, anchors, text and, per word,
+ * four numbers (start, end, lemma, tag; the last two index the file's tables). Words share their
+ * tag's parsing and their spelling's normal forms, so the index reads in one pass.
+ */
+export function readSearchIndex(file: unknown): ResearchVerse[] {
+  const fail = (): never => {
+    throw unavailableData(researchMessages.searchData);
+  };
+  if (!isRecord(file) || file.releaseId !== ANALYSIS_RELEASE_ID || file.textReleaseId !== ANALYSIS_TEXT_RELEASE_ID) fail();
+  const { verses, lemmas, tags } = file as Record<string, unknown>;
+  if (!Array.isArray(verses) || !isStrings(lemmas) || !isStrings(tags)) return fail();
+  const lemmaForms = lemmas.map((lemma) => lemma.normalize('NFC'));
+  const tagForms = tags.map((tag) => ({ pos: nestlePartOfSpeech(tag), parsing: nestleParsingWords(tag) }));
+  const keys = new Map<string, { key: string; folded: string }>();
+  const keysOf = (surface: string) => {
+    let found = keys.get(surface);
+    if (!found) {
+      found = { key: normaliseGreek(surface), folded: normaliseGreek(surface, true) };
+      keys.set(surface, found);
     }
-    return (file.segments as AnalysisSegment[]).map((segment) => researchVerse(book.id, segment));
+    return found;
+  };
+  return verses.map((entry: unknown): ResearchVerse => {
+    if (!Array.isArray(entry) || entry.length !== 4) return fail();
+    const [sourceRef, anchors, text, numbers] = entry as unknown[];
+    if (typeof sourceRef !== 'string' || !isStrings(anchors) || typeof text !== 'string' || !Array.isArray(numbers) || numbers.length % 4 !== 0) {
+      return fail();
+    }
+    const tokens: ResearchToken[] = new Array(numbers.length / 4);
+    for (let at = 0, number = 1; at < numbers.length; at += 4, number += 1) {
+      const start = numbers[at] as number;
+      const end = numbers[at + 1] as number;
+      const lemma = lemmaForms[numbers[at + 2] as number];
+      const tag = tagForms[numbers[at + 3] as number];
+      if (!Number.isInteger(start) || !Number.isInteger(end) || start < 0 || end < start || end > text.length || lemma === undefined || !tag) {
+        return fail();
+      }
+      const surface = text.slice(start, end);
+      const forms = keysOf(surface);
+      tokens[number - 1] = { id: `${sourceRef}!${number}`, surface, start, end, lemma, pos: tag.pos, parsing: tag.parsing, key: forms.key, folded: forms.folded };
+    }
+    return { sourceRef, book: sourceRef.split('.')[0] ?? '', anchors, text, tokens };
   });
 }
 
+export type IndexLoader = () => Promise<readonly ResearchVerse[]>;
+
+const indexFiles = new VerifiedLoader();
+
+/** The pinned search index, read and checked once per document; a failed read is tried again. */
+export function loadSearchIndex(): Promise<readonly ResearchVerse[]> {
+  const digest = pinnedRelease(ANALYSIS_RELEASE_ID)?.digests?.['search.json'];
+  if (!digest) return Promise.reject(unavailableData(researchMessages.searchData));
+  return indexFiles.load({
+    path: `/analysis/${ANALYSIS_RELEASE_ID}/search.json`,
+    releaseId: ANALYSIS_RELEASE_ID,
+    digest,
+    check: readSearchIndex,
+    unreadable: () => unavailableData(researchMessages.searchData),
+  });
+}
+
+const chosen = new WeakMap<readonly ResearchVerse[], Map<string, readonly ResearchVerse[]>>();
+
 /**
- * The searchable verses of the chosen books, in canon order. A book's verses are kept for the
- * document's life once loaded, so a repeated search reads no file; a failed book is forgotten.
+ * The searchable verses of the chosen books, in canon order. The same books give the same list
+ * for the document's life, so views can key work done on it by identity.
  */
 export async function loadResearchVerses(
   sourceBooks: readonly SourceBook[],
-  load: ChapterLoader = (path) => greekAnalysis().loadAnalysisFile(path),
-  cache: Map<string, Promise<ResearchVerse[]>> = loadedBooks,
-): Promise<ResearchVerse[]> {
-  const parts = sourceBooks.map((book) => {
-    let pending = cache.get(book.id);
-    if (!pending) {
-      pending = loadBook(book, load);
-      cache.set(book.id, pending);
-      pending.catch(() => cache.delete(book.id));
-    }
-    return pending;
-  });
-  const loaded = await Promise.all(parts);
-  // The same books give the same list, so views can key work done on it by identity.
+  load: IndexLoader = loadSearchIndex,
+): Promise<readonly ResearchVerse[]> {
+  const all = await load();
+  let lists = chosen.get(all);
+  if (!lists) {
+    lists = new Map();
+    chosen.set(all, lists);
+  }
   const key = sourceBooks.map((book) => book.id).join(' ');
-  const kept = joined.get(key);
-  if (kept && kept.parts.length === loaded.length && kept.parts.every((part, index) => part === loaded[index])) return kept.verses;
-  const verses = loaded.flat();
-  joined.set(key, { parts: loaded, verses });
+  let verses = lists.get(key);
+  if (!verses) {
+    const wanted = new Set(sourceBooks.map((book) => book.id));
+    verses = all.filter((verse) => wanted.has(verse.book));
+    lists.set(key, verses);
+  }
   return verses;
 }
-
-const joined = new Map<string, { parts: ResearchVerse[][]; verses: ResearchVerse[] }>();

@@ -332,6 +332,48 @@ void write_manifest(const fs::path& release_dir, const GreekAnalysisSource& sour
   write_output_file(release_dir / "manifest.json", json.text());
 }
 
+// The explorer's search index: every verse with its text and, per word, its span, lemma and tag as
+// four integers, the lemmas and tags numbered in tables. The explorer reads one small file instead
+// of every chapter's full analysis.
+class SearchIndexWriter {
+ public:
+  SearchIndexWriter() {
+    json_.begin_object()
+        .field("schemaVersion", 1)
+        .field("releaseId", kGreekAnalysisReleaseId)
+        .field("textReleaseId", kN1904ReleaseId)
+        .key("verses")
+        .begin_array();
+  }
+
+  void begin_verse(const EditionSegment& segment) {
+    json_.begin_array().str(segment.source_ref).strings(segment.anchors).str(segment.text).begin_array();
+  }
+  void word(const AlignedWord& at, const SourceWord& word) {
+    json_.num(at.start).num(at.end).num(number(lemmas_, lemma_table_, word.lemma)).num(number(tags_, tag_table_, word.morph));
+  }
+  void end_verse() { json_.end_array().end_array(); }
+
+  std::string finish() {
+    json_.end_array().key("lemmas").strings(lemma_table_).key("tags").strings(tag_table_).end_object();
+    return json_.text();
+  }
+
+ private:
+  static long long number(std::unordered_map<std::string, long long>& numbers, std::vector<std::string>& table,
+                          const std::string& value) {
+    auto [it, fresh] = numbers.try_emplace(value, static_cast<long long>(table.size()));
+    if (fresh) table.push_back(value);
+    return it->second;
+  }
+
+  CompactJson json_;
+  std::unordered_map<std::string, long long> lemmas_;
+  std::unordered_map<std::string, long long> tags_;
+  std::vector<std::string> lemma_table_;
+  std::vector<std::string> tag_table_;
+};
+
 }  // namespace
 
 GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edition, const GreekAnalysisSource& source,
@@ -366,6 +408,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
 
   std::map<std::string, Lemma> lemmas;  // by lemma id
   std::unordered_map<std::string, std::string> lemma_ids;  // lemma spelling → id
+  SearchIndexWriter search;
   for (const auto& chapter : edition) {
     CompactJson json;
     json.begin_object()
@@ -387,7 +430,9 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
         aligned = align_words(segment.text, texts);
       }
       json.begin_object().field("sourceRef", segment.source_ref).key("anchors").strings(segment.anchors).field("text", segment.text);
+      search.begin_verse(segment);
       if (!aligned) {
+        search.end_verse();
         result.unavailable_source_refs.push_back(segment.source_ref);
         json.field("status", "unavailable").field("reason", kUnavailableAnalysisReason).key("tokens").begin_array().end_array().end_object();
         continue;
@@ -405,6 +450,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
         const std::string& lemma_id = known->second;
         const std::string token_id = segment.source_ref + "!" + std::to_string(word.number);
         write_token(json, token_id, at, word, lemma_id, source.feature_folder);
+        search.word(at, word);
         any_gloss = any_gloss || word.gloss.has_value();
         ++result.coverage.tokens;
         Lemma& lemma = lemmas[lemma_id];
@@ -412,6 +458,7 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
         lemma.hits.push_back({verse, word.number, token_id, &segment.source_ref, &anchor, at.surface, &segment.text});
       }
       json.end_array().end_object();
+      search.end_verse();
       ++(any_gloss ? result.coverage.gloss_matched_verses : result.coverage.gloss_unavailable_verses);
     }
     json.end_array().end_object();
@@ -443,6 +490,9 @@ GreekAnalysisResult write_greek_analysis(const std::vector<EditionChapter>& edit
     write_output_file(release_dir / "lemmas" / (lemma_id + ".json"), json.text());
   }
   result.coverage.lemmas = static_cast<long long>(lemmas.size());
+  const std::string search_index = search.finish();
+  write_output_file(release_dir / "search.json", search_index);
+  result.search_sha256 = sha256_digest(search_index);
 
   for (const StrongsGreekEntry& entry : lexicon) {
     CompactJson json;
@@ -482,6 +532,11 @@ std::vector<std::string> check_greek_analysis(const fs::path& release_dir) {
 
   // token id → lemma id, and the hits every lemma must hold
   std::map<std::string, std::string> token_lemmas;
+  // token id → its span, lemma and tag, which the search index must repeat
+  std::unordered_map<std::string, std::string> token_entries;
+  auto entry_of = [](long long start, long long end, const std::string& lemma, const std::string& tag) {
+    return std::to_string(start) + " " + std::to_string(end) + " " + lemma + "\t" + tag;
+  };
   for (const Book& book : Canon::get().books()) {
     const fs::path dir = release_dir / book.code;
     std::error_code ec;
@@ -522,6 +577,7 @@ std::vector<std::string> check_greek_analysis(const fs::path& release_dir) {
           const std::string lemma_id = text_of(token["lemmaId"]);
           if (lemma_id != greek_lemma_id(text_of(token["lemma"]))) problem(id + ": lemma id is not the lemma's digest");
           token_lemmas[id] = lemma_id;
+          if (is_string(token, "functional")) token_entries[id] = entry_of(start, end, text_of(token["lemma"]), text_of(token["functional"]));
         }
         const bool available = is_string(segment, "status") && text_of(segment["status"]) == "available";
         if (available == (number == 0)) problem(ref + ": status does not match its tokens");
@@ -552,6 +608,39 @@ std::vector<std::string> check_greek_analysis(const fs::path& release_dir) {
   std::map<std::string, long long> tokens_per_lemma;
   for (const auto& [token, lemma_id] : token_lemmas) ++tokens_per_lemma[lemma_id];
   if (tokens_per_lemma != hits_per_lemma) problem("lemma hit counts differ from the token counts");
+
+  // The search index holds every word of the chapters, as the chapters give it, and nothing more.
+  rapidjson::Document index;
+  if (!fs::is_regular_file(release_dir / "search.json", ec)) {
+    problem("search.json: missing");
+  } else if (parse(release_dir / "search.json", index)) {
+    const bool shaped = index.HasMember("verses") && index["verses"].IsArray() && index.HasMember("lemmas") &&
+                        index["lemmas"].IsArray() && index.HasMember("tags") && index["tags"].IsArray();
+    size_t words = 0;
+    const rapidjson::Value no_verses(rapidjson::kArrayType);
+    for (const auto& verse : (shaped ? index["verses"] : no_verses).GetArray()) {
+      if (!verse.IsArray() || verse.Size() != 4 || !verse[0].IsString() || !verse[3].IsArray() || verse[3].Size() % 4 != 0) {
+        problem("search.json: malformed verse");
+        continue;
+      }
+      const std::string ref = text_of(verse[0]);
+      const auto& numbers = verse[3];
+      for (rapidjson::SizeType i = 0; i < numbers.Size(); i += 4) {
+        const auto lemma = numbers[i + 2].IsUint() ? numbers[i + 2].GetUint() : index["lemmas"].Size();
+        const auto tag = numbers[i + 3].IsUint() ? numbers[i + 3].GetUint() : index["tags"].Size();
+        const std::string id = ref + "!" + std::to_string(i / 4 + 1);
+        const auto found = token_entries.find(id);
+        if (!numbers[i].IsInt() || !numbers[i + 1].IsInt() || lemma >= index["lemmas"].Size() || tag >= index["tags"].Size() ||
+            found == token_entries.end() ||
+            found->second != entry_of(numbers[i].GetInt(), numbers[i + 1].GetInt(), text_of(index["lemmas"][lemma]),
+                                      text_of(index["tags"][tag]))) {
+          problem("search.json: " + id + " differs from its chapter");
+        }
+        ++words;
+      }
+    }
+    if (!shaped || words != token_entries.size()) problem("search.json: does not hold every word of the chapters");
+  }
 
   if (fs::is_directory(release_dir / "lexicon", ec)) {
     for (const auto& item : fs::directory_iterator(release_dir / "lexicon")) {

@@ -95,6 +95,7 @@ struct GreekAnalysisResult {
   long long chapters = 0;
   long long segments = 0;
   std::vector<std::string> unavailable_source_refs;
+  std::string search_sha256;  // of search.json, the explorer's search index
 };
 
 // Writes the whole release into `release_dir` (which should be empty or absent).

@@ -86,6 +86,7 @@ void build_analysis(const GreekReleasesOptions& options, GreekReleasesReport& re
                    {"tokens", result.coverage.tokens},
                    {"lemmas", result.coverage.lemmas},
                    {"lexiconEntries", result.coverage.lexicon_entries}};
+  pin.digests = {{"search.json", result.search_sha256}};
   pin.descriptor_json = "{\"releaseId\":\"" + pin.release_id + "\",\"textReleaseId\":\"" + std::string(kN1904ReleaseId) +
                         "\",\"editionId\":\"N1904\",\"coverage\":" + greek_analysis_coverage_json(result.coverage) + "}";
   report.pins.push_back(std::move(pin));

@@ -26,6 +26,7 @@ struct GreekReleasePin {
   std::string path;    // "/analysis/<id>/"
   bool from_fixtures = false;
   std::vector<std::pair<std::string, std::int64_t>> inventory;
+  std::vector<std::pair<std::string, std::string>> digests;  // file name -> hex SHA-256
   // Serialised JSON object for the analysis ({releaseId, textReleaseId, editionId, coverage}); "" otherwise.
   std::string descriptor_json;
 };

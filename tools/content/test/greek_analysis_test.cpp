@@ -292,8 +292,9 @@ TEST(GreekAnalysis, TheReleaseCheckFindsBrokenSpansAndOccurrenceLists) {
   shifted.replace(shifted.find("\"start\":3"), 9, "\"start\":2");
   tc::write_output_file(chapter, shifted);
   auto problems = tc::check_greek_analysis(dir.path());
-  ASSERT_EQ(problems.size(), 1u);
+  ASSERT_EQ(problems.size(), 2u) << "the span, and the search index that no longer repeats it";
   EXPECT_NE(problems[0].find("JHN.1.1!2"), std::string::npos);
+  EXPECT_NE(problems[1].find("search.json: JHN.1.1!2"), std::string::npos);
 
   tc::write_output_file(chapter, good);
   fs::remove(dir.path() / "lemmas" / (tc::greek_lemma_id("ἐν") + ".json"));
@@ -303,4 +304,57 @@ TEST(GreekAnalysis, TheReleaseCheckFindsBrokenSpansAndOccurrenceLists) {
 
   fs::rename(dir.path() / "lexicon" / "G1.json", dir.path() / "lexicon" / "G2.json");
   EXPECT_EQ(tc::check_greek_analysis(dir.path()).size(), 2u);
+}
+
+TEST(GreekAnalysis, TheSearchIndexRepeatsEveryWordAndTheCheckHoldsItToTheChapters) {
+  TempDir dir("greek-analysis");
+  tc::GreekAnalysisSource source;
+  source.words.push_back(word(1, "JHN.1.1", 1, "Ἐν", "ἐν", "1722"));
+  source.words.push_back(word(2, "JHN.1.1", 2, "ἀρχῇ", "ἀρχή", "746"));
+  source.words.push_back(word(3, "JHN.1.2", 1, "ἐν", "ἐν", "1722"));
+  source.words.back().morph = "PREP";
+  // JHN.1.3 is stored differently from its source words: no analysis, but its text stays searchable.
+  source.words.push_back(word(4, "JHN.1.3", 1, "πάντα", "πᾶς", "3956"));
+  std::vector<tc::EditionChapter> edition = {
+      {"JHN", 1, {{"JHN.1.1", {"JHN.1.1"}, "Ἐν ἀρχῇ"}, {"JHN.1.2", {"JHN.1.2"}, "ἐν"}, {"JHN.1.3", {"JHN.1.3"}, "πάντες"}}}};
+  const auto result = tc::write_greek_analysis(edition, source, {}, {}, dir.path());
+
+  const std::string bytes = tc::read_source_file(dir.path() / "search.json");
+  EXPECT_EQ(result.search_sha256, tc::sha256_digest(bytes));
+  const auto index = read_json(dir.path() / "search.json");
+  EXPECT_EQ(index["schemaVersion"].GetInt(), 1);
+  EXPECT_EQ(str(index["releaseId"]), "nestle-analysis-1.3-m3-v1");
+  EXPECT_EQ(str(index["textReleaseId"]), "n1904-2026-09-05-m2-v1");
+  ASSERT_EQ(index["lemmas"].Size(), 2u);
+  EXPECT_EQ(str(index["lemmas"][0]), "ἐν");
+  EXPECT_EQ(str(index["lemmas"][1]), "ἀρχή");
+  ASSERT_EQ(index["tags"].Size(), 2u);
+  EXPECT_EQ(str(index["tags"][1]), "PREP");
+  const auto& verses = index["verses"];
+  ASSERT_EQ(verses.Size(), 3u);
+  EXPECT_EQ(str(verses[0][0]), "JHN.1.1");
+  EXPECT_EQ(str(verses[0][1][0]), "JHN.1.1");
+  EXPECT_EQ(str(verses[0][2]), "Ἐν ἀρχῇ");
+  std::vector<int> numbers;
+  for (const auto& n : verses[0][3].GetArray()) numbers.push_back(n.GetInt());
+  EXPECT_EQ(numbers, (std::vector<int>{0, 2, 0, 0, 3, 7, 1, 0}));
+  EXPECT_EQ(verses[1][3].Size(), 4u);
+  EXPECT_EQ(verses[1][3][3].GetInt(), 1);
+  EXPECT_EQ(str(verses[2][2]), "πάντες");
+  EXPECT_EQ(verses[2][3].Size(), 0u);
+  ASSERT_TRUE(tc::check_greek_analysis(dir.path()).empty());
+
+  // A word pointing at another lemma, and an index that lost a word, are both found.
+  std::string other = bytes;
+  other.replace(other.find("[0,2,0,0,3,7,1,0]"), 17, "[0,2,1,0,3,7,1,0]");
+  tc::write_output_file(dir.path() / "search.json", other);
+  auto problems = tc::check_greek_analysis(dir.path());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "search.json: JHN.1.1!1 differs from its chapter");
+  std::string shorter = bytes;
+  shorter.replace(shorter.find("[0,2,0,0,3,7,1,0]"), 17, "[0,2,0,0]");
+  tc::write_output_file(dir.path() / "search.json", shorter);
+  problems = tc::check_greek_analysis(dir.path());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "search.json: does not hold every word of the chapters");
 }
