@@ -24,8 +24,8 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     expect(await page.locator('.research-hit').count()).toBe(20);
     expect(await page.locator('.research-paging span').textContent()).toBe(`Page 1 of ${Math.ceil(verses / 20)}`);
     for (const word of await page.locator('.research-hit mark').allTextContents()) expect(word.normalize('NFC')).toMatch(/^λόγ|^Λόγ/);
-    // The hit opens the reader's Greek study at the matched word.
-    expect(await page.locator('.research-hit-title a').first().getAttribute('href')).toMatch(/^\/read\/MAT\/\d+\?translation=N1904&.*panel=greek&token=MAT\./);
+    // The hit opens its verse in the explorer at the matched word, returning to this search.
+    expect(await page.locator('.research-hit-title a').first().getAttribute('href')).toMatch(/^\/greek\?verse=MAT\.[\d.]+&from=%2Fgreek%3Fq%3D.*&token=MAT\./);
 
     await page.getByRole('button', { name: 'Next results' }).click();
     await page.locator('.research-paging span', { hasText: 'Page 2 of' }).waitFor();
@@ -71,5 +71,35 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     expect(await list.locator('.occurrence-list li').count()).toBe(20);
     await list.getByRole('button', { name: 'Next occurrences' }).click();
     await list.locator('.research-paging span', { hasText: 'Page 2 of 989' }).waitFor();
+  });
+
+  it('reads the verse of a hit word by word: the matched word chosen, its details and occurrences, verse steps and the way back', async () => {
+    await status('greek?mode=lemma&q=λόγος&book=JHN');
+    await page.locator('.research-hit-title a').first().click();
+    const selected = page.getByRole('region', { name: 'Selected Greek word' });
+    await selected.locator('h3').waitFor({ timeout: 60_000 });
+    expect(await page.locator('h3.research-verse-title').textContent()).toBe('John 1:1');
+    expect((await selected.locator('h3').textContent())?.normalize('NFC')).toBe('Λόγος · λόγος');
+    expect(await page.evaluate(() => document.activeElement?.classList.contains('research-selected-title'))).toBe(true);
+    expect(await selected.locator('.lemma-occurrences h4').textContent()).toBe('Explore λόγος across Greek sources');
+    await selected.locator('summary', { hasText: 'Source details · morphology and provenance' }).click();
+    expect(await selected.locator('.research-details p').first().textContent()).toMatch(/^Functional tag: N-NSM · \S/);
+
+    // Another word replaces the selection in place; the return button gives focus back to the word.
+    const before = await page.evaluate(() => history.length);
+    await page.locator('.research-verse-words button', { hasText: 'ἀρχῇ' }).click();
+    await selected.locator('h3', { hasText: 'ἀρχή' }).waitFor();
+    expect(new URL(page.url()).searchParams.get('token')).toBe('JHN.1.1!2');
+    expect(await page.evaluate(() => history.length)).toBe(before);
+    await selected.getByRole('button', { name: 'Return to selected Greek word' }).click();
+    await page.waitForFunction(() => document.activeElement?.id === 'greek-word-JHN.1.1!2');
+    expect(await page.locator('.research-selected').count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Next source verse' }).click();
+    await page.locator('h3.research-verse-title', { hasText: 'John 1:2' }).waitFor();
+    expect(await page.getByRole('button', { name: 'Previous source verse' }).isDisabled()).toBe(false);
+    await page.getByRole('link', { name: '← Back to search results' }).click();
+    await page.locator('.research-status').waitFor();
+    expect(new URL(page.url()).searchParams.get('book')).toBe('JHN');
   });
 });

@@ -6,8 +6,8 @@
  */
 import type { JSX, RefObject } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { greekResearchReturn, greekWordAddress, readerAddress } from '../foundations/addresses';
-import { pushAddress } from '../foundations/navigation';
+import { greekResearchReturn, greekResearchVerseAddress } from '../foundations/addresses';
+import { pushAddress, replaceAddress } from '../foundations/navigation';
 import { pinnedRelease } from '../foundations/releases';
 import type { RouteViewProps } from '../foundations/shell';
 import type { LibraryViewProps } from '../library';
@@ -28,6 +28,7 @@ import {
   type ResearchResult,
   type ResearchVerse,
 } from './research';
+import { ResearchVerseView } from './ResearchVerse';
 import './research.css';
 
 const numbers = new Intl.NumberFormat('en-US');
@@ -38,7 +39,7 @@ export interface GreekResearchProps {
   readonly params: URLSearchParams;
   /** Inside the Study Library: second-level title and library addresses. */
   readonly embedded: boolean;
-  readonly navigate: (address: string) => void;
+  readonly navigate: (address: string, options?: { readonly replace?: boolean }) => void;
 }
 
 export function researchAddress(embedded: boolean, request: ResearchRequest): string {
@@ -84,20 +85,20 @@ function MarkedText({ verse, matches }: { verse: ResearchVerse; matches: readonl
   );
 }
 
-function hitAddress(hit: ResearchHit): string {
-  const anchor = hit.verse.anchors[0] ?? hit.verse.sourceRef;
+/** The hit's verse in the explorer, its first matched word chosen, returning to this search. */
+function hitAddress(hit: ResearchHit, from: string): string {
   const first = hit.matches[0];
   const token = first === undefined ? undefined : hit.verse.tokens[first];
-  if (token) return greekWordAddress(anchor, token.id);
-  return `${readerAddress([{ start: anchor, end: anchor }], 'N1904')}&panel=greek`;
+  const verse = greekResearchVerseAddress(hit.verse.sourceRef, from);
+  return token ? `${verse}&token=${encodeURIComponent(token.id)}` : verse;
 }
 
-function HitItem({ hit, bookName }: { hit: ResearchHit; bookName: string }): JSX.Element {
+function HitItem({ hit, bookName, from }: { hit: ResearchHit; bookName: string; from: string }): JSX.Element {
   const label = verseLabel(hit.verse);
   return (
     <li class="research-hit">
       <h3 class="research-hit-title">
-        <a href={hitAddress(hit)}>{label}</a>
+        <a href={hitAddress(hit, from)}>{label}</a>
       </h3>
       <p class="research-meta">
         {m.sourceText}
@@ -130,7 +131,39 @@ function SourceList({ verses, tokens }: { verses: string; tokens: string }): JSX
   );
 }
 
-export function GreekResearch({ params, embedded, navigate }: GreekResearchProps): JSX.Element {
+export function GreekResearch(props: GreekResearchProps): JSX.Element {
+  return props.params.has('verse') ? <SourceVerse {...props} /> : <GreekSearch {...props} />;
+}
+
+/** The library's research view with the search keys of a return address. */
+function libraryReturn(from: string): string {
+  const back = greekResearchReturn(from);
+  return back.startsWith('/library') ? back : `${LIBRARY_BASE}${back.replace(/^\/greek\??/, '&')}`.replace(/&$/, '');
+}
+
+function SourceVerse({ params, embedded, navigate }: GreekResearchProps): JSX.Element {
+  const from = greekResearchReturn(params.get('from'));
+  const Title = embedded ? 'h2' : 'h1';
+  return (
+    <div class={`greek-research${embedded ? ' greek-research-embedded' : ''}`}>
+      <header class="research-header">
+        <p class="research-returns">
+          <a class="research-back" href={libraryReturn(from)}>
+            {m.back}
+          </a>
+          <a class="research-back" href={from}>
+            {m.backToResults}
+          </a>
+        </p>
+        <p class="eyebrow">{m.eyebrow}</p>
+        <Title class="research-title">{m.verseTitle}</Title>
+      </header>
+      <ResearchVerseView verse={params.get('verse') ?? ''} token={params.get('token')} from={from} navigate={navigate} />
+    </div>
+  );
+}
+
+function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.Element {
   const key = params.toString();
   const request = useMemo(() => parseResearchRequest(params), [key]);
   const sourceBooks = useMemo(() => researchSourceBooks(), []);
@@ -187,7 +220,7 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
   const verseCount = numbers.format(coverage?.matchedVerses ?? 0);
   const tokenCount = numbers.format(coverage?.tokens ?? 0);
   const Title = embedded ? 'h2' : 'h1';
-  const backAddress = `${LIBRARY_BASE}${greekResearchReturn(`/greek?${key}`).replace(/^\/greek\??/, '&')}`.replace(/&$/, '');
+  const backAddress = libraryReturn(`/greek?${key}`);
 
   return (
     <div class={`greek-research${embedded ? ' greek-research-embedded' : ''}`}>
@@ -308,6 +341,7 @@ export function GreekResearch({ params, embedded, navigate }: GreekResearchProps
             result={state.result}
             status={status}
             bookNames={bookNames}
+            from={researchAddress(embedded, request)}
             onPage={(page) => go({ page })}
             onClear={() => go({ book: '', pos: '', form: '', only: false, page: 1 })}
           />
@@ -328,9 +362,11 @@ function ResultList({
   result,
   status,
   bookNames,
+  from,
   onPage,
   onClear,
 }: {
+  from: string;
   request: ResearchRequest;
   result: ResearchResult;
   status: RefObject<HTMLParagraphElement | null>;
@@ -355,7 +391,7 @@ function ResultList({
       )}
       <ol class="research-hits">
         {result.hits.map((hit) => (
-          <HitItem key={hit.verse.sourceRef} hit={hit} bookName={bookNames.get(hit.verse.book) ?? hit.verse.book} />
+          <HitItem key={hit.verse.sourceRef} hit={hit} bookName={bookNames.get(hit.verse.book) ?? hit.verse.book} from={from} />
         ))}
       </ol>
       <nav class="research-paging" aria-label={m.resultsLabel}>
@@ -373,10 +409,22 @@ function ResultList({
 
 /** The `/greek` page inside the reader shell. */
 export function GreekResearchPage({ route }: RouteViewProps<'greek-research'>): JSX.Element {
-  return <GreekResearch params={route.params} embedded={false} navigate={(address) => pushAddress(address)} />;
+  return (
+    <GreekResearch
+      params={route.params}
+      embedded={false}
+      navigate={(address, options) => (options?.replace ? replaceAddress(address) : pushAddress(address))}
+    />
+  );
 }
 
 /** The research collection of the Study Library. */
 export function LibraryResearch(props: LibraryViewProps): JSX.Element {
-  return <GreekResearch params={props.params} embedded navigate={(address) => props.navigate(address, { toTop: false })} />;
+  return (
+    <GreekResearch
+      params={props.params}
+      embedded
+      navigate={(address, options) => props.navigate(address, { toTop: false, replace: options?.replace === true })}
+    />
+  );
 }

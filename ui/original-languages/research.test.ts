@@ -4,6 +4,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { ANALYSIS_RELEASE_ID, ANALYSIS_TEXT_RELEASE_ID } from './analysis';
 import type { AnalysisSegment } from './analysisTypes';
 import { researchMessages } from './messages';
+import { loadSourceVerse } from './ResearchVerse';
 import {
   PAGE_SIZE,
   loadResearchVerses,
@@ -241,6 +242,32 @@ describe.skipIf(!existsSync(`${ROOT}manifest.json`))('the fixture tree', () => {
         const token = hit.verse.tokens[index]!;
         expect(hit.verse.text.slice(token.start, token.end)).toBe(token.surface);
       }
+    }
+  });
+});
+
+describe('loadSourceVerse', () => {
+  const file = (changes: Record<string, unknown> = {}) => ({
+    releaseId: ANALYSIS_RELEASE_ID,
+    textReleaseId: ANALYSIS_TEXT_RELEASE_ID,
+    segments: [segment('JHN.1.1', [['λόγος', 'λόγος', 'N-NSM']]), segment('JHN.1.2', [['οὗτος', 'οὗτος', 'D-NSM']])],
+    ...changes,
+  });
+
+  it('finds the verse in its chapter file, and refuses every other answer with the verse message', async () => {
+    const load = vi.fn(async () => file());
+    expect((await loadSourceVerse('JHN.1.2', load)).tokens[0]!.surface).toBe('οὗτος');
+    expect(load).toHaveBeenCalledWith('JHN/1.json');
+    const failures: [string, () => Promise<unknown>][] = [
+      ['JHN.1.3', async () => file()],
+      ['JHN.1.1', async () => file({ releaseId: 'other' })],
+      ['JHN.1.1', async () => file({ segments: null })],
+      ['JHN.1.1', async () => Promise.reject(new Error('gone'))],
+      ['../x.1.1', async () => file()],
+      ['JHN', async () => file()],
+    ];
+    for (const [verse, answer] of failures) {
+      await expect(loadSourceVerse(verse, answer), verse).rejects.toThrow(researchMessages.verseFailed);
     }
   });
 });
