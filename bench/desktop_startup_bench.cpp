@@ -365,8 +365,10 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
   ::kill(pid, SIGTERM);
   int status = 0;
   for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, WNOHANG);
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
   XCloseDisplay(d);
   std::this_thread::sleep_for(300ms);  // WebKit's helpers go with their parent
   return run;
