@@ -6,7 +6,7 @@
  * newest one is shown.
  */
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { Link } from '../foundations/Link';
 import { books } from '../foundations/references';
 import { readSession, sessionKeys, writeSession } from '../foundations/storage';
@@ -81,7 +81,7 @@ function useSearchWorker(connect: ConnectSearch, release: PinnedSearchRelease): 
   const onReply = useRef<(reply: SearchReply) => void>(() => undefined);
   const [broken, setBroken] = useState(false);
   // Declared before the request cycle, so the worker exists when the first request is sent.
-  useEffect(() => {
+  useLayoutEffect(() => {
     try {
       channel.current = connect(
         { base: release.basePath, releaseId: release.releaseId },
@@ -113,7 +113,8 @@ function useSearchCycle(worker: WorkerLine, keys: FulltextKeys, release: PinnedS
     if ('error' in reply) setState({ message: reply.error, busy: false });
     else setState({ page: reply, busy: false });
   };
-  useEffect(() => {
+  // Sent as soon as the address is drawn, not a frame later.
+  useLayoutEffect(() => {
     const id = ++latest.current;
     if (keys.resource || keys.q.trim() === '') {
       setState({ busy: false });
