@@ -3,8 +3,7 @@
  * buttons of a passage form one group moved through with the arrow keys; the text runs right to
  * left, so Left moves to the next word and Right to the previous one.
  */
-import { Fragment, type JSX } from 'preact';
-import { memo } from 'preact/compat';
+import { Component, Fragment, type JSX } from 'preact';
 import './hebrewStudy.css';
 import { InlineGloss } from './HebrewGlossBlocks';
 import type { GlossMap, HebrewToken, SourcePart, SourceVerse } from './hebrewTypes';
@@ -173,7 +172,20 @@ function sameVerse(before: HebrewVerseTextProps, after: HebrewVerseTextProps): b
   );
 }
 
-export const HebrewVerseText = memo(VerseText, sameVerse);
+/**
+ * A verse is drawn again only when `sameVerse` says its inputs changed, so that a word press redraws
+ * the verses it touches. (Not `memo` from preact/compat: loading compat hooks every element the
+ * document draws afterwards, the reader's included.)
+ */
+export class HebrewVerseText extends Component<HebrewVerseTextProps> {
+  override shouldComponentUpdate(next: HebrewVerseTextProps): boolean {
+    return !sameVerse(this.props, next);
+  }
+
+  override render(props: HebrewVerseTextProps): JSX.Element {
+    return <VerseText {...props} />;
+  }
+}
 
 /** In the word-analysis display: whether a gloss-loaded verse has a token without a verified match. */
 export function hasUnmatchedToken(tokens: readonly HebrewToken[], glosses: GlossMap | undefined): boolean {
