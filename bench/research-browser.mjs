@@ -5,7 +5,8 @@
 //     click → the new status painted.
 // For a lemma search (λόγος) and a morphology search (aorist passive participles). The first
 // queries are also given as a ratio to a baseline measured in the same run: the navigation to
-// John 1's raw analysis JSON file.
+// John 1's raw analysis JSON file. Last, the occurrence list of ὁ (every article of the New
+// Testament) in a word detail: navigation start → its first page painted with the words marked.
 // Needs a store built from the real sources (make content, then make store).
 //
 //   node bench/research-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
@@ -48,6 +49,23 @@ async function timeRepeat(page) {
   return page.evaluate(() => window.__statusPainted - window.__clickAt);
 }
 
+const OCCURRENCES = '/read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!4';
+
+const MARK_PROBE = () => {
+  new MutationObserver(() => {
+    if (window.__marksPainted === undefined && document.querySelector('.occurrence-list mark')) {
+      window.__marksPainted = null;
+      requestAnimationFrame(() => setTimeout(() => (window.__marksPainted = performance.now()), 0));
+    }
+  }).observe(document, { subtree: true, childList: true });
+};
+
+async function timeOccurrences(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.__marksPainted === 'number', null, { timeout: 60000 });
+  return page.evaluate(() => window.__marksPainted);
+}
+
 const median = (values) => summary(values).median;
 await withPage(async (page, server) => {
   await page.addInitScript(STATUS_PROBE);
@@ -67,4 +85,8 @@ await withPage(async (page, server) => {
       `${name} search, whole NT (${RUNS}): first ${fmt(median(first))} (×${(median(first) / base).toFixed(1)} baseline; goal 400 ms), repeat ${fmt(median(repeat))} (goal 50 ms)`,
     );
   }
+  await page.addInitScript(MARK_PROBE);
+  const occurrences = [];
+  for (let i = 0; i < RUNS; i++) occurrences.push(await timeOccurrences(page, server.base + OCCURRENCES));
+  console.log(`occurrence list of ὁ (19,773), first page marked (${RUNS}): ${fmt(median(occurrences))} (×${(median(occurrences) / base).toFixed(1)} baseline)`);
 });

@@ -27,6 +27,12 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     // The hit opens its verse in the explorer at the matched word, returning to this search.
     expect(await page.locator('.research-hit-title a').first().getAttribute('href')).toMatch(/^\/greek\?verse=MAT\.[\d.]+&from=%2Fgreek%3Fq%3D.*&token=MAT\./);
 
+    // Lemma mode suggests the lemmas that contain what is typed, with their counts.
+    await page.getByLabel('Greek query').fill('λόγ');
+    await page.locator('#research-lemmas option[value="λόγος"]').waitFor({ state: 'attached' });
+    expect(await page.locator('#research-lemmas option[value="λόγος"]').getAttribute('label')).toBe('331 source tokens');
+    expect(await page.locator('#research-lemmas option').count()).toBeLessThanOrEqual(60);
+
     await page.getByRole('button', { name: 'Next results' }).click();
     await page.locator('.research-paging span', { hasText: 'Page 2 of' }).waitFor();
     expect(new URL(page.url()).searchParams.get('page')).toBe('2');

@@ -26,6 +26,11 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
     expect(await page.locator('.research-hit').count()).toBe(Math.min(30, total));
     const first = page.locator('.research-hit a').first();
     expect(await first.getAttribute('href')).toMatch(/^\/read\/[A-Z0-9]{3}\/\d+\?translation=WLC&verses=\d+&word=.+&explorer=%2Flibrary%3F/);
+    // Each occurrence stands in its verse, right to left, with its own word marked.
+    const context = page.locator('.research-hit .hebrew-context').first();
+    await context.locator('mark').waitFor();
+    expect(await context.getAttribute('dir')).toBe('rtl');
+    expect((await context.locator('mark').textContent())?.trim()).toContain(file.occurrences[0].surface.replace(/\//g, ''));
 
     await page.getByRole('button', { name: 'Next' }).click();
     await page.locator('.research-paging span', { hasText: 'Page 2' }).waitFor();

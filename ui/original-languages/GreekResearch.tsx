@@ -16,7 +16,10 @@ import { researchMessages as m } from './messages';
 import { describeNestleTag } from './morphology';
 import {
   QUERY_LIMIT,
+  countLemmas,
   loadResearchVerses,
+  suggestLemmas,
+  type LemmaCount,
   parseResearchRequest,
   researchSearchPairs,
   researchSourceBooks,
@@ -177,6 +180,26 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
   const [fold, setFold] = useState(request.fold);
   const [only, setOnly] = useState(request.only);
   const status = useRef<HTMLParagraphElement>(null);
+  const [lemmas, setLemmas] = useState<readonly LemmaCount[]>([]);
+
+  // Lemma mode suggests lemmas of every installed book, counted once per document.
+  useEffect(() => {
+    if (mode !== 'lemma' || lemmas.length > 0 || sourceBooks.length === 0) return undefined;
+    let live = true;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    // Counted after the results are drawn, which need the same index.
+    loadResearchVerses(sourceBooks).then(
+      (verses) => {
+        if (live) timer = setTimeout(() => live && setLemmas(countLemmas(verses)), 0);
+      },
+      () => undefined,
+    );
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
+  }, [mode]);
+  const suggestions = useMemo(() => (mode === 'lemma' ? suggestLemmas(lemmas, query) : []), [mode, lemmas, query]);
 
   useEffect(() => {
     setMode(request.mode);
@@ -266,8 +289,15 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
               value={query}
               disabled={mode === 'morphology'}
               placeholder={mode === 'lemma' ? m.placeholderLemma : mode === 'text' ? m.placeholderText : m.placeholderMorphology}
+              list={mode === 'lemma' ? 'research-lemmas' : undefined}
+              autoComplete="off"
               onInput={(event) => setQuery(event.currentTarget.value)}
             />
+            <datalist id="research-lemmas">
+              {suggestions.map((entry) => (
+                <option key={entry.lemma} value={entry.lemma} label={m.suggestion(numbers.format(entry.count))} />
+              ))}
+            </datalist>
           </label>
           <label>
             <span>{m.sourceBook}</span>

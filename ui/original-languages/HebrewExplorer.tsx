@@ -10,9 +10,9 @@ import { Link } from '../foundations/Link';
 import type { LibraryViewProps } from '../library';
 import { LEMMA_KEY, hebrewCorpus, sourceReferenceLabel } from './hebrew';
 import { DictionaryBlock } from './HebrewDictionary';
-import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, filterLemmaKeys, pageOf, pageParameter } from './hebrewExplorer';
+import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, filterLemmaKeys, pageOf, pageParameter, verseContext, type ContextPart } from './hebrewExplorer';
 import { hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
-import type { HebrewIndex, HebrewLemmaFile } from './hebrewTypes';
+import type { HebrewIndex, HebrewLemmaFile, HebrewLemmaOccurrence } from './hebrewTypes';
 import './hebrewStudy.css';
 import './research.css';
 
@@ -194,6 +194,30 @@ function KeyList({
   );
 }
 
+/** The occurrence's verse, right to left, its own word marked; its surface form while the book loads. */
+function VerseContext({ occurrence }: { occurrence: HebrewLemmaOccurrence }): JSX.Element {
+  const [parts, setParts] = useState<ContextPart[] | null | undefined>(undefined);
+  useEffect(() => {
+    let live = true;
+    setParts(undefined);
+    hebrewCorpus()
+      .loadSourceBook('WLC', occurrence.reference.split('.')[0] ?? '')
+      .then(
+        (book) => live && setParts(verseContext(book, occurrence.reference, occurrence.token)),
+        () => live && setParts(null),
+      );
+    return () => {
+      live = false;
+    };
+  }, [occurrence.reference, occurrence.token]);
+  if (parts === null) return <p class="research-muted hebrew-context">{m.contextUnavailable}</p>;
+  return (
+    <p class="hebrew-context" lang="he" dir="rtl">
+      {parts === undefined ? occurrence.surface : parts.map((part, index) => (part.own ? <mark key={index}>{part.text}</mark> : part.text))}
+    </p>
+  );
+}
+
 function Occurrences({ file, page, here, go }: { file: HebrewLemmaFile; page: number; here: string; go: (page: number) => void }): JSX.Element {
   const current = pageOf(file.occurrences, page, OCCURRENCES_PER_PAGE);
   const first = (current.page - 1) * OCCURRENCES_PER_PAGE + 1;
@@ -215,6 +239,7 @@ function Occurrences({ file, page, here, go }: { file: HebrewLemmaFile; page: nu
                 {occurrence.surface}
               </span>{' '}
               <small class="research-muted">{occurrence.morph}</small>
+              <VerseContext occurrence={occurrence} />
             </li>
           );
         })}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { KEYS_PER_PAGE, filterLemmaKeys, normaliseHebrewFilter, pageOf, pageParameter } from './hebrewExplorer';
+import { KEYS_PER_PAGE, filterLemmaKeys, normaliseHebrewFilter, pageOf, pageParameter, verseContext } from './hebrewExplorer';
 
 const lemmas = [
   { key: 'H2617a', form: 'חֶ֫סֶד', count: 3 },
@@ -55,5 +55,42 @@ describe('paging', () => {
   });
   it('an empty list has one page', () => {
     expect(pageOf([], 5, 30)).toEqual({ page: 1, pages: 1, items: [] });
+  });
+});
+
+describe('verseContext', () => {
+  const book = {
+    chapters: [
+      {
+        chapter: 1,
+        verses: [
+          {
+            verse: 2,
+            text: '',
+            englishReferences: [],
+            parts: [
+              { kind: 'word', prefix: '', text: 'וְהָאָ֗רֶץ', token: 'GEN.1.2!1' },
+              { kind: 'word', prefix: ' ', text: 'הָיְתָ֥ה', token: 'GEN.1.2!2' },
+              { kind: 'punctuation', prefix: '', text: '׃' },
+            ],
+          },
+        ],
+      },
+    ],
+  };
+
+  it('marks the part of the occurrence among the parts of its verse, or gives none when the verse does not hold it', () => {
+    expect(verseContext(book, 'GEN.1.2', 'GEN.1.2!2')).toEqual([
+      { text: 'וְהָאָ֗רֶץ', own: false },
+      { text: ' הָיְתָ֥ה', own: true },
+      { text: '׃', own: false },
+    ]);
+    for (const [reference, token] of [
+      ['GEN.1.2', 'GEN.1.2!9'],
+      ['GEN.1.3', 'GEN.1.3!1'],
+      ['GEN.2.2', 'GEN.1.2!1'],
+    ]) {
+      expect(verseContext(book, reference!, token!)).toBeNull();
+    }
   });
 });

@@ -1,5 +1,5 @@
 /** The Hebrew Word Explorer's filtering and paging, apart from its view. */
-import type { HebrewIndexLemma } from './hebrewTypes';
+import type { HebrewIndexLemma, SourceBook } from './hebrewTypes';
 
 export const KEYS_PER_PAGE = 40;
 export const OCCURRENCES_PER_PAGE = 30;
@@ -29,4 +29,21 @@ export function pageOf<T>(items: readonly T[], page: number, size: number): { pa
 export function pageParameter(value: string | null): number {
   const page = Number(value ?? '1');
   return Number.isSafeInteger(page) && page >= 1 ? page : 1;
+}
+
+export interface ContextPart {
+  readonly text: string;
+  /** The occurrence's own part. */
+  readonly own: boolean;
+}
+
+/**
+ * The parts of an occurrence's verse, each its prefix and text, the occurrence's own part marked;
+ * null when the book has no such verse or the verse does not hold the token.
+ */
+export function verseContext(book: Pick<SourceBook, 'chapters'>, reference: string, token: string): ContextPart[] | null {
+  const [, chapter, verse] = reference.split('.');
+  const found = book.chapters.find((entry) => String(entry.chapter) === chapter)?.verses.find((entry) => String(entry.verse) === verse);
+  if (!found || !found.parts.some((part) => part.token === token)) return null;
+  return found.parts.map((part) => ({ text: part.prefix + part.text, own: part.token === token }));
 }

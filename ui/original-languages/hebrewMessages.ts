@@ -186,6 +186,7 @@ export const hebrewExplorerMessages = {
   writtenOccurrences: (count: string) => `${count} written-text occurrences`,
   occurrenceHelp: 'Source lemma keys retain OSHB distinctions. Related roots and reading variants are not merged into these counts.',
   occurrencePages: 'Occurrence pages',
+  contextUnavailable: 'Verse context unavailable.',
   keyPages: 'Result pages',
   previous: 'Previous',
   next: 'Next',

@@ -199,6 +199,7 @@ export const researchMessages = {
   next: 'Next results',
   page: (page: string, pages: string) => `Page ${page} of ${pages}`,
   resultsLabel: 'Search results',
+  suggestion: (count: string) => `${count} source tokens`,
   verseTitle: 'Greek source reading',
   verseLoading: 'Loading the source verse…',
   verseFailed: 'The source verse could not be loaded; no English correspondence is inferred.',

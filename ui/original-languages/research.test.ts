@@ -7,6 +7,8 @@ import { researchMessages } from './messages';
 import { loadSourceVerse } from './ResearchVerse';
 import {
   PAGE_SIZE,
+  countLemmas,
+  suggestLemmas,
   loadResearchVerses,
   normaliseGreek,
   parseResearchRequest,
@@ -269,5 +271,22 @@ describe('loadSourceVerse', () => {
     for (const [verse, answer] of failures) {
       await expect(loadSourceVerse(verse, answer), verse).rejects.toThrow(researchMessages.verseFailed);
     }
+  });
+});
+
+describe('lemma suggestions', () => {
+  it('offer the lemmas containing the typed spelling, commonest first, at most sixty', () => {
+    const counts = countLemmas(verses);
+    expect(counts.slice(0, 3)).toEqual([
+      { lemma: 'λόγος', count: 4 },
+      { lemma: 'ἀρχή', count: 2 },
+      { lemma: 'βαπτίζω', count: 2 },
+    ]);
+    expect(countLemmas(verses)).toBe(counts);
+    expect(suggestLemmas(counts, 'λόγ'.normalize('NFD'))).toEqual([{ lemma: 'λόγος', count: 4 }]);
+    expect(suggestLemmas(counts, 'ο').map((entry) => entry.lemma)).toEqual(['λόγος', 'οὗτος']);
+    expect(suggestLemmas(counts, '  ')).toEqual([]);
+    const many = Array.from({ length: 80 }, (_, index) => ({ lemma: `λ${index}`, count: 1 }));
+    expect(suggestLemmas(many, 'λ')).toHaveLength(60);
   });
 });

@@ -405,3 +405,36 @@ export async function loadResearchVerses(
   }
   return verses;
 }
+
+export interface LemmaCount {
+  readonly lemma: string;
+  readonly count: number;
+}
+
+const lemmaCounts = new WeakMap<readonly ResearchVerse[], readonly LemmaCount[]>();
+
+/** Every lemma of the verses with its number of words, commonest first; worked out once per list. */
+export function countLemmas(verses: readonly ResearchVerse[]): readonly LemmaCount[] {
+  let counts = lemmaCounts.get(verses);
+  if (!counts) {
+    const tally = new Map<string, number>();
+    for (const verse of verses) for (const token of verse.tokens) tally.set(token.lemma, (tally.get(token.lemma) ?? 0) + 1);
+    counts = [...tally].map(([lemma, count]) => ({ lemma, count })).sort((a, b) => b.count - a.count || a.lemma.localeCompare(b.lemma, 'el'));
+    lemmaCounts.set(verses, counts);
+  }
+  return counts;
+}
+
+export const SUGGESTION_LIMIT = 60;
+
+/** The lemmas whose NFC spelling contains the NFC query, at most sixty; none for an empty query. */
+export function suggestLemmas(counts: readonly LemmaCount[], query: string): LemmaCount[] {
+  const wanted = query.trim().normalize('NFC');
+  if (wanted === '') return [];
+  const found: LemmaCount[] = [];
+  for (const entry of counts) {
+    if (entry.lemma.includes(wanted)) found.push(entry);
+    if (found.length === SUGGESTION_LIMIT) break;
+  }
+  return found;
+}
