@@ -16,33 +16,43 @@ import { args, fmt, summary, withPage } from './browser-common.mjs';
 const RUNS = Number(args.runs ?? 10);
 const TWO_WORDS = args.query ?? 'faith righteousness';
 
-/** Submits `query` in the full-text view and resolves with the time until its result list is painted. */
+/**
+ * Counts the replies of every worker the page starts, so a query is timed to its own reply: the
+ * view keeps the list of a query submitted again on screen while the worker answers it anew, so
+ * the list coming and going cannot tell when that answer arrived.
+ */
+function countWorkerReplies(page) {
+  return page.addInitScript(() => {
+    const Native = window.Worker;
+    window.__searchReplies = 0;
+    window.Worker = class extends Native {
+      constructor(...rest) {
+        super(...rest);
+        // Added before the view's own listener, so it runs first; the view draws after it.
+        this.addEventListener('message', () => window.__searchReplies++);
+      }
+    };
+  });
+}
+
+/** Submits `query` in the full-text view and resolves with the time until its reply is painted. */
 function timeQuery(page, query) {
   return page.evaluate(async (text) => {
     const input = document.getElementById('search-query');
     input.value = text;
     input.dispatchEvent(new Event('input', { bubbles: true }));
     await new Promise((resolve) => setTimeout(resolve, 0));
+    const replies = window.__searchReplies;
     const start = performance.now();
     input.form.requestSubmit();
-    // The list is cleared as the request leaves, then drawn again from the reply.
     await new Promise((resolve) => {
-      let cleared = false;
-      const check = () => {
-        const shown = document.querySelector('.search-status, .search-alert');
-        if (!shown) cleared = true;
-        if (cleared && shown) {
-          observer.disconnect();
-          resolve();
-        }
-      };
-      const observer = new MutationObserver(check);
-      observer.observe(document, { subtree: true, childList: true, characterData: true });
+      const check = () => (window.__searchReplies > replies ? resolve() : setTimeout(check, 1));
+      check();
     });
     const painted = await new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));
     const alert = document.querySelector('.search-alert')?.textContent;
     if (alert) throw new Error(alert);
-    return { ms: painted - start, status: document.querySelector('.search-status').textContent };
+    return { ms: painted - start, status: document.querySelector('.search-status')?.textContent ?? '' };
   }, query);
 }
 
@@ -56,6 +66,7 @@ await withPage(async (page, server) => {
   const pins = JSON.parse(readFileSync(args.pins ?? 'build/content/pins.json', 'utf8'));
   const release = Object.entries(pins.releases).find(([, entry]) => entry.kind === 'library-search')?.[0];
   if (!release) throw new Error('the pins name no library search release');
+  await countWorkerReplies(page);
   // Warm the store's own caches once, so that every new document below reads the same way.
   await newDocument(page, server.base);
   await timeQuery(page, TWO_WORDS);

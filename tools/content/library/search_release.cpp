@@ -254,7 +254,9 @@ std::vector<SearchCollection> read_encyclopedias(const LibrarySearchOptions& opt
       const std::vector<std::string> paragraphs = strings_member(file.doc, "paragraphs", file.file);
       doc.author = editors;
       if (work == "isbe") {
-        doc.shard = id == "front-matter" ? "isbe-f" : "isbe-v";
+        // The articles by initial: one shard of all of them would be read whole (9 MB) for a
+        // single excerpt.
+        doc.shard = id == "front-matter" ? "isbe-f" : "isbe-v-" + lower_initial(id);
         // An ISBE article signed by its contributor carries the name in its last paragraph.
         const std::vector<library::Block> blocks = library::isbe_blocks(paragraphs);
         if (!blocks.empty() && blocks.back().kind == "signature") doc.author = paragraphs.back();

@@ -10,6 +10,8 @@
 //   isbe         "ISBE (1915)"                       one document per article, the front matter apart
 //   easton       "Easton's Bible Dictionary (1897)"  one document per article
 // The publisher's word studies are not part of any build, so their collections are absent.
+// Text shards: `comparisons`, `<commentary>-<BOOK>`, `isbe-v-<initial>` (articles by the first
+// letter of their id), `isbe-f` (the front matter), `easton-<initial>`.
 //
 // `inputs` of the manifest digests every tree file a document was read from (chapter files,
 // article files, the units file); `implementation` digests the builder's own sources.

@@ -124,7 +124,7 @@ TEST_F(SearchReleaseTest, DocumentsCarryTheirIdsTitlesBooksAddressesAndShards) {
        "barnes-JHN"},
       {"clarke:PSA:3", "Psalms · chapter 3", "PSA",
        "/library?view=commentaries&commentary=clarke&commentaryBook=PSA&commentaryChapter=3", "clarke-PSA"},
-      {"isbe:aaron", "Aaron", "", "/library?view=encyclopedias&work=isbe&entry=aaron", "isbe-v"},
+      {"isbe:aaron", "Aaron", "", "/library?view=encyclopedias&work=isbe&entry=aaron", "isbe-v-a"},
       {"isbe:front-matter", "Front matter", "", "/library?view=encyclopedias&work=isbe&entry=front-matter", "isbe-f"},
       {"easton:kadesh-2", "Kadesh (2)", "", "/library?view=encyclopedias&work=easton&entry=kadesh-2", "easton-k"},
   };
