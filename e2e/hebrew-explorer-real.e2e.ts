@@ -37,4 +37,24 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
     expect(await page.locator('ol.research-hits').getAttribute('start')).toBe('31');
     expect(new URL(page.url()).searchParams.get('page')).toBe('2');
   });
+
+  it('finds keys by their dictionary transliteration and gloss, each with its headword line', async () => {
+    await page.goto(`${server.url}library?view=hebrew&words=1&q=hesed`);
+    const hesed = page.locator('.research-hit', { hasText: 'H2617a' });
+    await hesed.locator('.hebrew-key-line').waitFor({ timeout: 60_000 });
+    expect(await hesed.locator('.hebrew-key-line').textContent()).toMatch(/^\S+ · ḥesed · /);
+    expect(await page.locator('.research-status').textContent()).toMatch(/^\d+ source lemma keys$/);
+  });
+
+  it('the Hebrew Word Studies say they are not installed and lead to the explorer, which leads back', async () => {
+    await page.goto(`${server.url}library?view=hebrew`);
+    await page.locator('h2', { hasText: 'Hebrew Word Studies' }).waitFor({ timeout: 60_000 });
+    expect(await page.locator('.hebrew-explorer .notice').textContent()).toBe('The Kestrel Press Hebrew word studies are not installed in this build.');
+    expect(await page.locator('.hebrew-explorer .research-hit').count()).toBe(0);
+    await page.getByRole('link', { name: 'Explore Hebrew words →' }).click();
+    await page.locator('.research-status', { hasText: 'source lemma keys' }).waitFor();
+    expect(new URL(page.url()).searchParams.get('words')).toBe('1');
+    await page.getByRole('link', { name: '← Back to Hebrew Word Studies' }).click();
+    await page.locator('h2', { hasText: 'Hebrew Word Studies' }).waitFor();
+  });
 });

@@ -4,15 +4,16 @@
  * Filter and paging rewrite the current history entry; a key is a new entry.
  */
 import type { JSX } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { hebrewExplorerAddress, readerReturn, sourceReaderAddress } from '../foundations/addresses';
 import { Link } from '../foundations/Link';
 import type { LibraryViewProps } from '../library';
 import { LEMMA_KEY, hebrewCorpus, sourceReferenceLabel } from './hebrew';
 import { DictionaryBlock } from './HebrewDictionary';
-import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, filterLemmaKeys, pageOf, pageParameter, verseContext, type ContextPart } from './hebrewExplorer';
-import { hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
-import type { HebrewIndex, HebrewLemmaFile, HebrewLemmaOccurrence } from './hebrewTypes';
+import { hebrewGlosses } from './hebrewGlosses';
+import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, dictionaryLine, filterLemmaKeys, type DictionaryRowText, pageOf, pageParameter, verseContext, type ContextPart } from './hebrewExplorer';
+import { hebrewDictionaryMessages, hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
+import type { HebrewDictionaryRow, HebrewIndex, HebrewLemmaFile, HebrewLemmaOccurrence } from './hebrewTypes';
 import './hebrewStudy.css';
 import './research.css';
 
@@ -38,7 +39,37 @@ function Pager({ label, page, pages, go }: { label: string; page: number; pages:
   );
 }
 
-export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
+/**
+ * The library's Hebrew collection: the explorer for a key or with `words=1`, else the Hebrew Word
+ * Studies, whose release this build does not hold.
+ */
+export function HebrewExplorer(props: LibraryViewProps): JSX.Element {
+  const explorer = (props.params.get('hebrew') ?? '') !== '' || props.params.get('words') === '1';
+  return explorer ? <WordExplorer {...props} /> : <HebrewStudies returnTo={readerReturn(props.params.get('returnTo'))} />;
+}
+
+function HebrewStudies({ returnTo }: { returnTo: string }): JSX.Element {
+  return (
+    <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.studiesRegion}>
+      <p>
+        <a href="/library?view=overview" data-library-top="">
+          {m.backToLibrary}
+        </a>
+      </p>
+      <h2 class="research-title">{m.studiesRegion}</h2>
+      <p class="eyebrow">{m.studiesType}</p>
+      <p class="research-intro">{m.studiesIntro}</p>
+      <p class="notice">{m.studiesNotInstalled}</p>
+      <p>
+        <a href={`${hebrewExplorerAddress(undefined, returnTo)}&words=1`} data-library-top="">
+          {m.exploreWords}
+        </a>
+      </p>
+    </section>
+  );
+}
+
+function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
   const key = params.get('hebrew') ?? '';
   const query = params.get('q') ?? '';
   const page = pageParameter(params.get('page'));
@@ -46,6 +77,31 @@ export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Elem
   const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
   const [lemma, setLemma] = useState<Load<HebrewLemmaFile>>({ status: 'loading' });
   const [input, setInput] = useState(query);
+  const [rows, setRows] = useState<Load<ReadonlyMap<string, DictionaryRowText>>>({ status: 'loading' });
+
+  // The dictionary index loads once per view: its headwords, transliterations and glosses filter the keys.
+  useEffect(() => {
+    let live = true;
+    hebrewGlosses()
+      .loadHebrewDictionaryFile('index.json')
+      .then(
+        (file) => {
+          const entries = (file as { entries?: unknown }).entries;
+          if (!Array.isArray(entries)) throw new Error(hebrewDictionaryMessages.unreadable);
+          const map = new Map<string, DictionaryRowText>();
+          for (const row of entries as Partial<HebrewDictionaryRow>[]) {
+            if (typeof row?.key === 'string') {
+              map.set(row.key, { headword: String(row.headword ?? ''), transliteration: String(row.transliteration ?? ''), gloss: String(row.gloss ?? '') });
+            }
+          }
+          if (live) setRows({ status: 'ready', value: map });
+        },
+      )
+      .catch((error: unknown) => live && setRows({ status: 'failed', message: messageOf(error) }));
+    return () => {
+      live = false;
+    };
+  }, []);
 
   useEffect(() => {
     let live = true;
@@ -85,8 +141,8 @@ export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Elem
   return (
     <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.region}>
       <p>
-        <a href={key ? `${home}&words=1` : '/library?view=overview'} data-library-top="">
-          {key ? m.backToExplorer : m.backToLibrary}
+        <a href={key ? `${home}&words=1` : '/library?view=hebrew'} data-library-top="">
+          {key ? m.backToExplorer : m.backToStudies}
         </a>
         {returnTo && (
           <>
@@ -101,8 +157,22 @@ export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Elem
       {index.status === 'failed' && <p role="alert" class="research-error">{index.message}</p>}
       {index.status === 'loading' && <p role="status">{m.loadingIndex}</p>}
 
+      {rows.status === 'failed' && (
+        <p role="alert" class="research-error">
+          {m.dictionaryFailed(rows.message)}
+        </p>
+      )}
+      {key === '' && rows.status === 'loading' && <p role="status">{m.loadingDictionary}</p>}
       {key === '' && index.status === 'ready' && (
-        <KeyList index={index.value} query={query} page={page} input={input} setInput={setInput} rewrite={rewrite} />
+        <KeyList
+          index={index.value}
+          rows={rows.status === 'ready' ? rows.value : undefined}
+          query={query}
+          page={page}
+          input={input}
+          setInput={setInput}
+          rewrite={rewrite}
+        />
       )}
 
       {key !== '' && (
@@ -134,8 +204,21 @@ export function HebrewExplorer({ params, navigate }: LibraryViewProps): JSX.Elem
   );
 }
 
+function DictionaryLine({ row }: { row: DictionaryRowText | undefined }): JSX.Element | null {
+  if (!row?.headword) return null;
+  return (
+    <p class="research-meta hebrew-key-line">
+      <span lang="he" dir="rtl">
+        {row.headword}
+      </span>
+      {dictionaryLine(row)}
+    </p>
+  );
+}
+
 function KeyList({
   index,
+  rows,
   query,
   page,
   input,
@@ -143,13 +226,14 @@ function KeyList({
   rewrite,
 }: {
   index: HebrewIndex;
+  rows: ReadonlyMap<string, DictionaryRowText> | undefined;
   query: string;
   page: number;
   input: string;
   setInput: (value: string) => void;
   rewrite: (changes: { q?: string; page?: number }) => void;
 }): JSX.Element {
-  const shown = filterLemmaKeys(index.lemmas, query);
+  const shown = useMemo(() => filterLemmaKeys(index.lemmas, query, rows), [index, query, rows]);
   const current = pageOf(shown, page, KEYS_PER_PAGE);
   return (
     <>
@@ -186,6 +270,7 @@ function KeyList({
               {entry.key}
             </a>
             {m.occurrencesOfKey(numbers.format(entry.count))}
+            <DictionaryLine row={rows?.get(entry.key)} />
           </li>
         ))}
       </ul>

@@ -419,7 +419,7 @@ export function OriginalLanguageReader({ route, ticket }: RouteViewProps<'source
                   </button>
                 )}
                 {hebrew && explorer && (
-                  <a class="button quiet" href={hebrewExplorerAddress(undefined, currentAddress())}>
+                  <a class="button quiet" href={`${hebrewExplorerAddress(undefined, currentAddress())}&words=1`}>
                     {s.hebrewExplorer}
                   </a>
                 )}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { KEYS_PER_PAGE, filterLemmaKeys, normaliseHebrewFilter, pageOf, pageParameter, verseContext } from './hebrewExplorer';
+import { KEYS_PER_PAGE, dictionaryLine, filterLemmaKeys, normaliseHebrewFilter, pageOf, pageParameter, verseContext, type DictionaryRowText } from './hebrewExplorer';
 
 const lemmas = [
   { key: 'H2617a', form: 'חֶ֫סֶד', count: 3 },
@@ -92,5 +92,33 @@ describe('verseContext', () => {
     ]) {
       expect(verseContext(book, reference!, token!)).toBeNull();
     }
+  });
+});
+
+describe('dictionary rows in the key filter', () => {
+  const rows = new Map([
+    ['H2617a', { headword: 'חֶ֫סֶד', transliteration: 'ḥesed', gloss: 'goodness, kindness' }],
+    ['H1', { headword: 'אָב', transliteration: 'ʾāb', gloss: 'x'.repeat(170) }],
+  ]);
+  const keys = [
+    { key: 'H2617a', form: 'חֶ֫סֶד', count: 3 },
+    { key: 'H1', form: 'אָב', count: 2 },
+    { key: 'H2', form: 'אַב', count: 1 },
+  ];
+
+  it('find keys by transliteration and gloss without diacritics once the dictionary index is there', () => {
+    const cases: [string, ReadonlyMap<string, DictionaryRowText> | undefined, string[]][] = [
+      ['hesed', rows, ['H2617a']],
+      ['KINDNESS', rows, ['H2617a']],
+      ['kindness', undefined, []],
+      ['אב', rows, ['H1', 'H2']],
+    ];
+    for (const [query, known, expected] of cases) expect(filterLemmaKeys(keys, query, known).map((entry) => entry.key), query).toEqual(expected);
+  });
+
+  it('write the headword line with the gloss cut at 160 characters', () => {
+    expect(dictionaryLine(rows.get('H2617a')!)).toBe(' · ḥesed · goodness, kindness');
+    expect(dictionaryLine(rows.get('H1')!)).toBe(` · ʾāb · ${'x'.repeat(160)}…`);
+    expect(dictionaryLine({ headword: 'אָב', transliteration: 'ʾāb', gloss: '' })).toBe(' · ʾāb');
   });
 });

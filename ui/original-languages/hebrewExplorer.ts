@@ -1,5 +1,5 @@
 /** The Hebrew Word Explorer's filtering and paging, apart from its view. */
-import type { HebrewIndexLemma, SourceBook } from './hebrewTypes';
+import type { HebrewDictionaryRow, HebrewIndexLemma, SourceBook } from './hebrewTypes';
 
 export const KEYS_PER_PAGE = 40;
 export const OCCURRENCES_PER_PAGE = 30;
@@ -11,11 +11,33 @@ export function normaliseHebrewFilter(text: string): string {
   return text.replace(POINTS, '').replace(/\//g, '').toLowerCase().normalize('NFD').replace(/\p{M}/gu, '');
 }
 
-/** The lemma keys whose key or source form hold the query, in index order. */
-export function filterLemmaKeys(lemmas: readonly HebrewIndexLemma[], query: string): HebrewIndexLemma[] {
+/** What the filter reads of a key's dictionary row. */
+export type DictionaryRowText = Pick<HebrewDictionaryRow, 'headword' | 'transliteration' | 'gloss'>;
+
+/**
+ * The lemma keys whose key, source form or (with the dictionary index) dictionary headword,
+ * transliteration or gloss hold the query, in index order.
+ */
+export function filterLemmaKeys(
+  lemmas: readonly HebrewIndexLemma[],
+  query: string,
+  rows?: ReadonlyMap<string, DictionaryRowText>,
+): HebrewIndexLemma[] {
   const wanted = normaliseHebrewFilter(query.trim());
   if (wanted === '') return [...lemmas];
-  return lemmas.filter((lemma) => normaliseHebrewFilter(`${lemma.key} ${lemma.form}`).includes(wanted));
+  return lemmas.filter((lemma) => {
+    const row = rows?.get(lemma.key);
+    const text = row ? `${lemma.key} ${lemma.form} ${row.headword} ${row.transliteration} ${row.gloss}` : `${lemma.key} ${lemma.form}`;
+    return normaliseHebrewFilter(text).includes(wanted);
+  });
+}
+
+export const GLOSS_PREVIEW = 160;
+
+/** What follows a key's dictionary headword: " · ", the transliteration and the gloss cut at 160 characters. */
+export function dictionaryLine(row: DictionaryRowText): string {
+  const gloss = row.gloss.length > GLOSS_PREVIEW ? `${row.gloss.slice(0, GLOSS_PREVIEW)}…` : row.gloss;
+  return ` · ${row.transliteration}${gloss ? ` · ${gloss}` : ''}`;
 }
 
 /** The effective page (1 … the page count, at least 1) and that page's items. */

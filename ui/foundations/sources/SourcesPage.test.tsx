@@ -182,7 +182,7 @@ describe('Sources & Editions with every source installed', () => {
     expect(links(section('Hebrew and Latin editions'))).toEqual([
       ['Read Hebrew / Aramaic →', '/read/GEN/1?translation=WLC'],
       ['Read Latin →', '/read/GEN/1?translation=CVUL'],
-      ['Hebrew Word Explorer →', '/library?view=hebrew'],
+      ['Hebrew Word Explorer →', '/library?view=hebrew&words=1'],
     ]);
     expect(links(section('Brenton · English Septuagint (1844)'))).toEqual([
       ['Read the English Septuagint and view its source notice →', '/read/GEN/1?translation=LXX2012'],

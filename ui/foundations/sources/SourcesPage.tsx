@@ -49,7 +49,7 @@ function manifestOf(release: PinnedRelease): string {
   return `${release.path.endsWith('/') ? release.path : `${release.path}/`}manifest.json`;
 }
 
-const explorerLink = (): PageLink => ({ label: m.hebrewExplorer, href: hebrewExplorerAddress() });
+const explorerLink = (): PageLink => ({ label: m.hebrewExplorer, href: `${hebrewExplorerAddress()}&words=1` });
 
 const BEFORE_NOTICE: FixedSource[] = [
   {
