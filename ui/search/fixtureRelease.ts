@@ -10,6 +10,7 @@ export interface FixtureDoc {
   author?: string;
   sourceUrl?: string;
   notice?: string;
+  release?: string;
   /** Plain paragraphs, or blocks with their markdown source. */
   paragraphs: (string | { text: string; markdown: string })[];
 }
@@ -43,7 +44,7 @@ export function fixtureRelease(collections: Record<string, FixtureDoc[]>) {
       });
       shardDocs[doc.id] = docBlocks;
       return {
-        id: doc.id, title: doc.title, author: doc.author ?? '', release: 'r', book: doc.book ?? '',
+        id: doc.id, title: doc.title, author: doc.author ?? '', release: doc.release ?? 'r', book: doc.book ?? '',
         sourceUrl: doc.sourceUrl ?? '', shard, notice: doc.notice ?? '', collection, blocks: docBlocks.length,
       };
     });

@@ -18,6 +18,10 @@ export const searchMessages = {
   invalidExcerpt: 'Invalid Library excerpt.',
   studyUnavailable: 'The selected study is unavailable in the approved Library release.',
   excerptUnavailable: 'The selected excerpt is unavailable.',
+  notAStudy: 'Only included Greek and Hebrew word studies can be attached in full.',
+  studyNotPinned: 'The complete article is not pinned in the approved Library release.',
+  completeStudyUnavailable: 'The complete article is unavailable.',
+  completeStudyMismatch: 'The complete article does not match the approved Library release.',
 } as const;
 
 /** A failure whose message is one of the fixed sentences above. */

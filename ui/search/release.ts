@@ -12,6 +12,8 @@ export interface SearchManifest {
   releaseId: string;
   files: Record<string, string>;
   counts: Record<string, SearchCounts>;
+  /** Digests of the release's input files by content path, where the build records them. */
+  inputs?: Record<string, string>;
 }
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
