@@ -219,7 +219,7 @@ function Collection({
   }
   return (
     <>
-      {INDEX_COLLECTIONS.has(view) && isLibraryViewRegistered(view as CollectionId) && (
+      {INDEX_COLLECTIONS.has(view) && !(view === 'articles' && route.article) && isLibraryViewRegistered(view as CollectionId) && (
         <ListHeading route={route} navigate={viewProps.navigate} />
       )}
       <section id="library-results" class="library-results" aria-label={collectionLabels[view]}>

@@ -8,6 +8,6 @@ const lists = () => import('./CollectionLists');
 
 export function installLibrary(): void {
   registerLibraryView('comparisons', { load: () => lists().then((module) => module.ComparisonList) });
-  registerLibraryView('articles', { load: () => lists().then((module) => module.StudyList) });
+  registerLibraryView('articles', { load: () => import('./StudyPage').then((module) => module.ArticlesView) });
   registerLibraryView('lexicon', { load: () => lists().then((module) => module.LexiconList) });
 }

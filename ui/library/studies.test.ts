@@ -73,10 +73,10 @@ describe('a study article', () => {
     for (const [name, breakIt] of broken) {
       const files = studyFiles();
       breakIt(files[path]);
-      await expect(loadStudyMarkdown(entry, options(files)), name).rejects.toThrow();
+      await expect(loadStudyMarkdown(entry, options(files)), name).rejects.toThrow('mismatch');
     }
     const files = studyFiles();
     delete files[path];
-    await expect(loadStudyMarkdown(entry, options(files))).rejects.toThrow();
+    await expect(loadStudyMarkdown(entry, options(files))).rejects.toThrow('unreadable');
   });
 });

@@ -62,6 +62,13 @@ const text = (value: unknown): string => (typeof value === 'string' ? value : ''
 
 class StudyDataError extends Error {}
 
+/** Why an article could not be shown: its file is missing or unreadable, or it is not the listed study. */
+export class StudyLoadError extends Error {
+  constructor(readonly kind: 'unreadable' | 'mismatch') {
+    super(kind);
+  }
+}
+
 function keyList(value: unknown): readonly string[] | undefined {
   return Array.isArray(value) && value.every((key) => typeof key === 'string') ? (value as string[]) : undefined;
 }
@@ -159,7 +166,7 @@ export async function loadStudyMarkdown(
   const known = articleMemory.get(entry.url);
   if (known !== undefined) return known;
   const release = (options.releases ?? STUDY_RELEASES).find((candidate) => candidate.releaseId === entry.collection);
-  if (!release) throw new StudyDataError();
+  if (!release) throw new StudyLoadError('unreadable');
   const markdown = await (options.loader ?? defaultLoader).load({
     path: `${release.base}/articles/${encodeURIComponent(entry.slug)}.json`,
     releaseId: entry.collection,
@@ -170,7 +177,8 @@ export async function loadStudyMarkdown(
       if (typeof article.markdown !== 'string') throw new StudyDataError();
       return article.markdown;
     },
-    unreadable: () => new StudyDataError(),
+    unreadable: () => new StudyLoadError('unreadable'),
+    invalid: () => new StudyLoadError('mismatch'),
     ...(options.signal ? { signal: options.signal } : {}),
   });
   articleMemory.set(entry.url, markdown);

@@ -18,4 +18,8 @@ export const studyMessages = {
   internetRequired: ' · Internet required',
   backTo: (title: string) => `← Back to ${title}`,
   defaultClose: 'Return to Greek',
+  backToGreekStudies: '← Back to Greek Word Studies',
+  pageNotLoaded: 'The article could not be loaded.',
+  pageMismatch: 'The article does not match the released Library index.',
+  commentaryDistinct: 'Commentary is distinct from Scripture and dictionary data.',
 } as const;

@@ -1,0 +1,51 @@
+/**
+ * A word study's markdown as HTML: raw HTML (the editorial comments at the top of many studies
+ * included) is dropped, images become their alternative text, fragment links stay as written, a
+ * link to a listed study becomes the program's own address for it, and any other link stays live
+ * only when it resolves to an https address (it then opens outside, in the browser).
+ */
+import { micromark } from 'micromark';
+import type { HtmlExtension } from 'micromark-util-types';
+import { linkAttributes } from '../foundations/outsideLinks';
+
+const dropRawHtml: HtmlExtension = {
+  exit: {
+    htmlFlowData() {},
+    htmlTextData() {},
+  },
+};
+
+/**
+ * The HTML of `markdown`. Relative links resolve against the study's own address `base`;
+ * `studyAddress` gives the in-program address of the study at a resolved address, if one is listed.
+ */
+export function studyMarkdownHtml(markdown: string, base: string, studyAddress: (url: string) => string | undefined): string {
+  const template = document.createElement('template');
+  template.innerHTML = micromark(markdown, { htmlExtensions: [dropRawHtml] });
+  const content = template.content;
+  for (const image of [...content.querySelectorAll('img')]) image.replaceWith(image.getAttribute('alt') ?? '');
+  for (const link of [...content.querySelectorAll('a')]) {
+    const href = link.getAttribute('href') ?? '';
+    if (href === '' || href.startsWith('#')) continue;
+    let target: URL | undefined;
+    try {
+      target = new URL(href, base);
+    } catch {
+      target = undefined;
+    }
+    const own = target && studyAddress(target.href);
+    if (own !== undefined) {
+      link.setAttribute('href', own);
+      continue;
+    }
+    if (target?.protocol !== 'https:') {
+      link.replaceWith(...link.childNodes);
+      continue;
+    }
+    link.setAttribute('href', target.href);
+    for (const [name, value] of Object.entries(linkAttributes(target.href))) {
+      if (typeof value === 'string') link.setAttribute(name, value);
+    }
+  }
+  return template.innerHTML;
+}
