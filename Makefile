@@ -37,7 +37,7 @@ test-cpp: cpp
 test-asan: asan
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
-test-ui: ui
+test-ui: ui content
 	npx vitest run
 
 bench: deps cpp bench-store bench-content bench-search-index bench-browser bench-desktop

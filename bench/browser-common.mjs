@@ -67,6 +67,27 @@ export function addPaintProbe(page, key, rules, { hidden = false } = {}) {
 }
 
 /** Opens the address and resolves with the time from navigation start to what `key` records. */
+/**
+ * An init script: `window.__paintedWhen(selector, predicate)` resolves at the frame after the first
+ * element matching both is in the document (`__committedAt` notes when it arrived).
+ */
+export function paintedWhenProbe() {
+  window.__paintedWhen = (selector, predicate = () => true) =>
+    new Promise((resolve) => {
+      const check = () => {
+        const element = document.querySelector(selector);
+        if (!element || !predicate(element)) return false;
+        observer.disconnect();
+        window.__committedAt = performance.now();
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
+        return true;
+      };
+      const observer = new MutationObserver(check);
+      observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+      check();
+    });
+}
+
 export async function timePainted(page, url, key) {
   await page.goto(url);
   await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });

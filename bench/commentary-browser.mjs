@@ -12,27 +12,12 @@
 //
 //   node bench/commentary-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/commentary-browser.mjs --url http://127.0.0.1:PORT/
-import { args, fmt, summary, withPage } from './browser-common.mjs';
+import { args, fmt, paintedWhenProbe, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
 
-// Records when a selector first matches (with a predicate) and the frame after that painted.
-const PAINT_PROBE = () => {
-  window.__paintedWhen = (selector, predicate = () => true) =>
-    new Promise((resolve) => {
-      const check = () => {
-        const element = document.querySelector(selector);
-        if (!element || !predicate(element)) return false;
-        observer.disconnect();
-        window.__committedAt = performance.now();
-        requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
-        return true;
-      };
-      const observer = new MutationObserver(check);
-      observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
-      check();
-    });
-  // Every document also notes when its first commentary section painted, on the clock shared by documents.
+// Every document also notes when its first commentary section painted, on the clock shared by documents.
+const COMMENTARY_PROBE = () => {
   window.__paintedWhen('.commentary-section').then((at) => (window.__commentaryPainted = performance.timeOrigin + at));
 };
 
@@ -76,7 +61,8 @@ const prefixes = (word) => [...word].map((_, i) => [...word].slice(0, i + 1).joi
 const WORDS = ['abraham', 'jerusalem', 'sacrifice', 'priest', 'zion'];
 
 await withPage(async (page, server) => {
-  await page.addInitScript(PAINT_PROBE);
+  await page.addInitScript(paintedWhenProbe);
+  await page.addInitScript(COMMENTARY_PROBE);
   const reader = (path) => `${server.base}/read/${path}`;
   await timeDocument(page, reader('JHN/3?translation=BSB&passage=JHN.3.16&panel=commentary'), '.commentary-section'); // warm the caches
 

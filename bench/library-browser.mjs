@@ -10,27 +10,9 @@
 //
 //   node bench/library-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve]
 //   node bench/library-browser.mjs --url http://127.0.0.1:PORT/
-import { args, fmt, summary, withPage } from './browser-common.mjs';
+import { args, fmt, paintedWhenProbe, summary, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 10);
-
-// Records when a selector first matches, then the frame after it painted.
-const PAINT_PROBE = () => {
-  window.__paintedWhen = (selector, predicate = () => true) =>
-    new Promise((resolve) => {
-      const check = () => {
-        const element = document.querySelector(selector);
-        if (!element || !predicate(element)) return false;
-        observer.disconnect();
-        window.__committedAt = performance.now();
-        requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
-        return true;
-      };
-      const observer = new MutationObserver(check);
-      observer.observe(document, { subtree: true, childList: true, characterData: true });
-      check();
-    });
-};
 
 async function timeOverview(page, url) {
   await page.goto(url);
@@ -88,7 +70,7 @@ async function timeWordPage(page, address, count) {
 const prefixes = (word) => [...word].map((_, i) => [...word].slice(0, i + 1).join(''));
 
 await withPage(async (page, server) => {
-  await page.addInitScript(PAINT_PROBE);
+  await page.addInitScript(paintedWhenProbe);
   await timeOverview(page, `${server.base}/library`); // warm the caches
 
   const overview = [];
