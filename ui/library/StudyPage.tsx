@@ -9,18 +9,14 @@ import { linkAttributes } from '../foundations/outsideLinks';
 import { StudyList } from './CollectionLists';
 import type { LibraryViewProps } from './registry';
 import { libraryRouteAddress } from './route';
-import { StudyLoadError, loadStudyList, loadStudyMarkdown, websiteHost, type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
+import { StudyLoadError, loadStudyList, loadStudyMarkdown, sharedStudyList, websiteHost, type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import { studyMessages as m } from './studyMessages';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
 
-let defaultList: Promise<Studies> | undefined;
-
 function studyList(options: StudyLoadOptions | undefined): Promise<Studies> {
-  if (options) return loadStudyList(options);
-  defaultList ??= loadStudyList();
-  return defaultList;
+  return options ? loadStudyList(options) : sharedStudyList();
 }
 
 export function ArticlesView(props: LibraryViewProps): JSX.Element {

@@ -142,6 +142,14 @@ export async function loadStudyList(options: StudyLoadOptions = {}): Promise<Stu
   return { entries: lists.flat(), installed, unavailable };
 }
 
+let sharedList: Promise<StudyList> | undefined;
+
+/** This build's study list, read once for the program's life. */
+export function sharedStudyList(): Promise<StudyList> {
+  sharedList ??= loadStudyList();
+  return sharedList;
+}
+
 /** The study of the list at exactly this address. */
 export function findStudy(list: StudyList, address: string): StudyEntry | undefined {
   return list.entries.find((entry) => entry.url === address);

@@ -1,0 +1,46 @@
+/**
+ * The Greek word details' link to a publisher's word study: the study's page in the library when
+ * the installed study list has a study at the link's address, else the study on the website.
+ */
+import type { ComponentType, JSX } from 'preact';
+import { useEffect, useState } from 'preact/hooks';
+import { linkAttributes } from '../foundations/outsideLinks';
+import type { WordStudyLink } from '../original-languages';
+import { libraryRouteAddress, DEFAULT_ROUTE } from './route';
+import type { StudyList } from './studies';
+import { studyMessages as m } from './studyMessages';
+
+export function makeWordStudyLink(loadList: () => Promise<StudyList>): ComponentType<{ readonly link: WordStudyLink }> {
+  return function LibraryWordStudyLink({ link }: { readonly link: WordStudyLink }): JSX.Element {
+    const [list, setList] = useState<StudyList | undefined>(undefined);
+    useEffect(() => {
+      let live = true;
+      loadList().then(
+        (loaded) => live && setList(loaded),
+        () => undefined,
+      );
+      return () => {
+        live = false;
+      };
+    }, []);
+    const study = list?.entries.find((entry) => entry.language === 'greek' && entry.url === link.url);
+    if (study) {
+      return (
+        <p class="word-study-link">
+          <a href={libraryRouteAddress(DEFAULT_ROUTE, { view: 'articles', article: study.slug })}>{m.wordStudy(study.title || link.title)}</a>
+          <br />
+          <small>{m.wordStudyOffline}</small>
+        </p>
+      );
+    }
+    return (
+      <p class="word-study-link">
+        <a href={link.url} {...linkAttributes(link.url)}>
+          {m.wordStudy(link.title)} ↗
+        </a>
+        <br />
+        <small>{m.wordStudyWebsite}</small>
+      </p>
+    );
+  };
+}
