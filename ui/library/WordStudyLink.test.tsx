@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { loadStudyList } from './studies';
@@ -19,17 +19,28 @@ async function show(url: string, load: ReturnType<typeof fixtureList>): Promise<
   const Link = makeWordStudyLink(load);
   act(() => render(<Link link={{ headword: 'x', url, access: 'offline', title: 'Dodson title' }} />, root));
   for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
-  const anchor = root.querySelector('a')!;
+  const anchor = root.querySelector('a, button')!;
   return [anchor.textContent ?? '', anchor.getAttribute('href'), root.querySelector('small')?.textContent ?? ''];
 }
 
 describe('the word-study link', () => {
-  it('opens an installed study in the library, and anything else on the website', async () => {
-    const cases: [string, string, ReturnType<typeof fixtureList>, [string, string, string]][] = [
-      ['an installed study', `${SITE}/greek/agape/`, fixtureList(), [m.wordStudy('Agapē (ἀγάπη)'), '/library?view=articles&article=agape', m.wordStudyOffline]],
+  it('opens an installed study in the reader, and anything else on the website', async () => {
+    const cases: [string, string, ReturnType<typeof fixtureList>, [string, string | null, string]][] = [
+      ['an installed study', `${SITE}/greek/agape/`, fixtureList(), [m.wordStudy('Agapē (ἀγάπη)'), null, m.wordStudyOffline]],
       ['a study the release lacks', `${SITE}/greek/logos/`, fixtureList(), [`${m.wordStudy('Dodson title')} ↗`, `${SITE}/greek/logos/`, m.wordStudyWebsite]],
       ['no study release', `${SITE}/greek/agape/`, fixtureList(() => undefined), [`${m.wordStudy('Dodson title')} ↗`, `${SITE}/greek/agape/`, m.wordStudyWebsite]],
     ];
     for (const [name, url, load, expected] of cases) expect(await show(url, load), name).toEqual(expected);
+  });
+
+  it('opens the reader on the study, which hands focus back to the button on closing', async () => {
+    await show(`${SITE}/greek/agape/`, fixtureList());
+    const button = root.querySelector('button')!;
+    button.focus();
+    act(() => button.click());
+    await vi.waitFor(() => expect(document.querySelector('[role="dialog"] h2')?.textContent).toBe('Agapē (ἀγάπη)'));
+    act(() => document.querySelector<HTMLButtonElement>('[role="dialog"] button')!.click());
+    expect(document.querySelector('[role="dialog"]')).toBeNull();
+    await vi.waitFor(() => expect(document.activeElement).toBe(button));
   });
 });

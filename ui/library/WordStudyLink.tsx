@@ -1,12 +1,11 @@
 /**
- * The Greek word details' link to a publisher's word study: the study's page in the library when
+ * The Greek word details' link to a publisher's word study: a button opening the study reader when
  * the installed study list has a study at the link's address, else the study on the website.
  */
 import type { ComponentType, JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { linkAttributes } from '../foundations/outsideLinks';
 import type { WordStudyLink } from '../original-languages';
-import { libraryRouteAddress, DEFAULT_ROUTE } from './route';
 import type { StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
 
@@ -27,7 +26,15 @@ export function makeWordStudyLink(loadList: () => Promise<StudyList>): Component
     if (study) {
       return (
         <p class="word-study-link">
-          <a href={libraryRouteAddress(DEFAULT_ROUTE, { view: 'articles', article: study.slug })}>{m.wordStudy(study.title || link.title)}</a>
+          <button
+            type="button"
+            onClick={(event) => {
+              const button = event.currentTarget;
+              void import('./StudyReader').then((reader) => reader.openStudyReader(list!, study, { returnFocus: button }));
+            }}
+          >
+            {m.wordStudy(study.title || link.title)}
+          </button>
           <br />
           <small>{m.wordStudyOffline}</small>
         </p>

@@ -1,0 +1,74 @@
+// @vitest-environment happy-dom
+import { act } from 'preact/test-utils';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { VerifiedLoader } from '../foundations/verifiedLoad';
+import { clearStudyMemory, findStudy, loadStudyList, type StudyList, type StudyLoadOptions } from './studies';
+import { openStudyReader } from './StudyReader';
+import { studyMessages as m } from './studyMessages';
+import { FIXTURE_RELEASES, SITE, fetchFrom, pinnedBoth, studyFiles } from './testing/studyFixtures';
+
+const settle = async () => {
+  for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+};
+const dialog = () => document.querySelector<HTMLElement>('[role="dialog"]');
+
+async function open(files = studyFiles(), slug = 'agape', returnFocus?: HTMLElement): Promise<StudyList> {
+  const load: StudyLoadOptions = { loader: new VerifiedLoader({ fetchJson: fetchFrom(files) }), releases: FIXTURE_RELEASES, pinned: pinnedBoth };
+  const list = await loadStudyList(load);
+  act(() => openStudyReader(list, findStudy(list, `${SITE}/${slug === 'ab' ? 'hebrew' : 'greek'}/${slug}/`)!, { load, returnFocus: returnFocus ?? null }));
+  await settle();
+  return list;
+}
+
+beforeEach(() => clearStudyMemory());
+afterEach(() => {
+  const close = dialog()?.querySelector('button');
+  if (close) act(() => close.click());
+});
+
+describe('the study reader', () => {
+  it('shows a study and follows a study link with a way back', async () => {
+    await open();
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Agapē (ἀγάπη)');
+    expect(document.activeElement?.textContent).toBe(m.defaultClose);
+    expect(dialog()?.textContent).toContain('By A. Writer · Saved 2026-10-30');
+    expect(dialog()?.querySelector('.study-markdown')?.innerHTML).not.toContain('editorial');
+    const graphe = [...dialog()!.querySelectorAll<HTMLAnchorElement>('.study-markdown a')].find((a) => a.textContent === 'Graphē')!;
+    act(() => graphe.click());
+    await settle();
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Graphē (γραφή)');
+    const back = dialog()!.querySelector<HTMLButtonElement>('.study-reader-back')!;
+    expect(back.textContent).toBe(m.backTo('Agapē (ἀγάπη)'));
+    act(() => back.click());
+    await settle();
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Agapē (ἀγάπη)');
+    expect(dialog()?.querySelector('.study-reader-back')).toBeNull();
+  });
+
+  it('shows the Hebrew note for a Hebrew study and no occurrence note', async () => {
+    await open(studyFiles(), 'ab');
+    expect(dialog()?.textContent).toContain(m.hebrewNote);
+    expect(dialog()?.querySelector('.study-occurrence-note')).toBeNull();
+  });
+
+  it('keeps title, byline and website link under the alert when the article fails', async () => {
+    const files = studyFiles();
+    (files['/kp/kp-test-v1/articles/agape.json'] as any).article.contentSha256 = 'other';
+    await open(files);
+    expect(dialog()?.querySelector('[role="alert"]')?.textContent).toBe(m.articleFailed);
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Agapē (ἀγάπη)');
+    expect([...dialog()!.querySelectorAll('a')].map((a) => a.textContent)).toEqual([m.readOn('studies.example')]);
+  });
+
+  it('closes on Escape and gives focus back', async () => {
+    const opener = document.body.appendChild(document.createElement('button'));
+    await open(studyFiles(), 'agape', opener);
+    act(() => {
+      dialog()!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    });
+    expect(dialog()).toBeNull();
+    await new Promise((resolve) => requestAnimationFrame(() => resolve(undefined)));
+    expect(document.activeElement).toBe(opener);
+    opener.remove();
+  });
+});

@@ -1,0 +1,161 @@
+/**
+ * The study reader: a modal dialog any view can open on a word study. It follows links from study
+ * to study with a way back, keeps footnote jumps inside itself, and gives focus back on closing.
+ */
+import { render, type JSX } from 'preact';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { findEdition } from '../foundations/releases';
+import { linkAttributes } from '../foundations/outsideLinks';
+import { loadStudyMarkdown, websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
+import { studyMarkdownHtml } from './studyMarkdown';
+import { studyMessages as m } from './studyMessages';
+
+const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
+
+export interface StudyReaderOptions {
+  /** The element focus goes back to on closing. */
+  readonly returnFocus?: HTMLElement | null;
+  readonly closeLabel?: string;
+  /** Where the articles are read from (tests). */
+  readonly load?: StudyLoadOptions;
+}
+
+let host: HTMLElement | undefined;
+
+/** Opens the reader on `entry`, replacing whatever it showed, with an empty back list. */
+export function openStudyReader(list: StudyList, entry: StudyEntry, options: StudyReaderOptions = {}): void {
+  host ??= document.body.appendChild(document.createElement('div'));
+  const close = () => {
+    if (host) {
+      render(null, host);
+      host.remove();
+      host = undefined;
+    }
+    const target = options.returnFocus;
+    requestAnimationFrame(() => {
+      if (target?.isConnected) target.focus();
+    });
+  };
+  render(null, host);
+  render(<StudyReaderDialog key={entry.url} list={list} first={entry} options={options} close={close} />, host);
+}
+
+type Article = { status: 'loading' } | { status: 'shown'; markdown: string } | { status: 'failed' };
+
+function StudyReaderDialog({
+  list,
+  first,
+  options,
+  close,
+}: {
+  list: StudyList;
+  first: StudyEntry;
+  options: StudyReaderOptions;
+  close: () => void;
+}): JSX.Element {
+  const [entry, setEntry] = useState(first);
+  const [back, setBack] = useState<readonly StudyEntry[]>([]);
+  const [article, setArticle] = useState<Article>({ status: 'loading' });
+  const dialog = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    const controller = new AbortController();
+    setArticle({ status: 'loading' });
+    const load = options.load;
+    loadStudyMarkdown(entry, {
+      ...(load?.loader ? { loader: load.loader } : {}),
+      ...(load?.releases ? { releases: load.releases } : {}),
+      signal: controller.signal,
+    }).then(
+      (markdown) => setArticle({ status: 'shown', markdown }),
+      () => controller.signal.aborted || setArticle({ status: 'failed' }),
+    );
+    // Every study shown starts at its top with focus on the dialog's first button.
+    dialog.current?.scrollTo?.(0, 0);
+    dialog.current?.querySelector('button')?.focus();
+    return () => controller.abort();
+  }, [entry]);
+
+  const html = useMemo(
+    () =>
+      article.status === 'shown'
+        ? studyMarkdownHtml(article.markdown, entry.url, (url) => (list.entries.some((study) => study.url === url) ? url : undefined))
+        : '',
+    [article, entry, list],
+  );
+
+  const show = (next: StudyEntry) => {
+    setBack([...back, entry]);
+    setEntry(next);
+  };
+  const goBack = () => {
+    const previous = back[back.length - 1];
+    if (!previous) return;
+    setBack(back.slice(0, -1));
+    setEntry(previous);
+  };
+  const onClick = (event: MouseEvent) => {
+    const link = (event.target as Element | null)?.closest?.('a');
+    const href = link?.getAttribute('href') ?? '';
+    if (!link) return;
+    if (href.startsWith('#')) {
+      event.preventDefault();
+      const target = dialog.current?.querySelector<HTMLElement>(`[id="${CSS.escape(decodeURIComponent(href.slice(1)))}"]`);
+      if (!target) return;
+      target.scrollIntoView?.({ block: 'center' });
+      target.tabIndex = -1;
+      target.focus();
+      return;
+    }
+    const study = list.entries.find((candidate) => candidate.url === href);
+    if (study) {
+      event.preventDefault();
+      show(study);
+    }
+  };
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key !== 'Escape') return;
+    event.stopPropagation();
+    event.preventDefault();
+    close();
+  };
+
+  const previous = back[back.length - 1];
+  const releaseId = findEdition('N1904')?.releaseId ?? TEXT_RELEASE;
+  return (
+    <div class="study-reader-backdrop">
+      <div class="study-reader" role="dialog" aria-modal="true" aria-labelledby="study-reader-title" ref={dialog} onKeyDown={onKeyDown}>
+        <div class="study-reader-top">
+          <p class="eyebrow">{m.typeLine}</p>
+          <button type="button" onClick={close}>
+            {options.closeLabel ?? m.defaultClose}
+          </button>
+        </div>
+        <h2 id="study-reader-title">{entry.title}</h2>
+        {previous && (
+          <button type="button" class="study-reader-back" onClick={goBack}>
+            {m.backTo(previous.title)}
+          </button>
+        )}
+        {entry.subtitle && <p class="library-entry-subtitle">{entry.subtitle}</p>}
+        <p class="muted">{m.byline(entry.author, entry.snapshotDate)}</p>
+        {entry.language === 'hebrew' && <p class="muted">{m.hebrewNote}</p>}
+        {article.status === 'failed' && (
+          <p class="notice library-alert" role="alert">
+            {m.articleFailed}
+          </p>
+        )}
+        {article.status === 'loading' && <p class="muted">{m.loadingArticle}</p>}
+        {/* The markdown was rendered without raw HTML and its links rewritten; see studyMarkdown. */}
+        {article.status === 'shown' && <div class="study-markdown" onClick={onClick} dangerouslySetInnerHTML={{ __html: html }} />}
+        {entry.language === 'greek' && <p class="muted study-occurrence-note">{m.occurrenceNote(releaseId)}</p>}
+        <p>
+          <a href={entry.url} {...linkAttributes(entry.url)}>
+            {m.readOn(websiteHost(entry))}
+          </a>
+          {m.internetRequired}
+        </p>
+      </div>
+    </div>
+  );
+}
