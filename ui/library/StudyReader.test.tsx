@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act } from 'preact/test-utils';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { clearStudyMemory, findStudy, loadStudyList, type StudyList, type StudyLoadOptions } from './studies';
 import { openStudyReader } from './StudyReader';
@@ -10,7 +10,7 @@ import { FIXTURE_RELEASES, SITE, fetchFrom, pinnedBoth, studyFiles } from './tes
 const settle = async () => {
   for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 };
-const dialog = () => document.querySelector<HTMLElement>('[role="dialog"]');
+const dialog = () => document.querySelector<HTMLElement>('dialog.study-reader');
 
 async function open(files = studyFiles(), slug = 'agape', returnFocus?: HTMLElement): Promise<StudyList> {
   const load: StudyLoadOptions = { loader: new VerifiedLoader({ fetchJson: fetchFrom(files) }), releases: FIXTURE_RELEASES, pinned: pinnedBoth };
@@ -63,10 +63,15 @@ describe('the study reader', () => {
   it('closes on Escape and gives focus back', async () => {
     const opener = document.body.appendChild(document.createElement('button'));
     await open(studyFiles(), 'agape', opener);
+    const outside = vi.fn();
+    document.addEventListener('keydown', outside);
     act(() => {
-      dialog()!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+      // Escape pressed on the focused close button must go no further than the reader.
+      dialog()!.querySelector('button')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
     });
     expect(dialog()).toBeNull();
+    expect(outside).not.toHaveBeenCalled();
+    document.removeEventListener('keydown', outside);
     await new Promise((resolve) => requestAnimationFrame(() => resolve(undefined)));
     expect(document.activeElement).toBe(opener);
     opener.remove();

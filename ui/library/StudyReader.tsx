@@ -20,14 +20,28 @@ export interface StudyReaderOptions {
   readonly load?: StudyLoadOptions;
 }
 
-let host: HTMLElement | undefined;
+let host: HTMLDialogElement | undefined;
 
-/** Opens the reader on `entry`, replacing whatever it showed, with an empty back list. */
+/**
+ * Opens the reader on `entry`, replacing whatever it showed, with an empty back list. It is a modal
+ * dialog of its own, so it stacks above the study pane's dialog it is often opened from.
+ */
 export function openStudyReader(list: StudyList, entry: StudyEntry, options: StudyReaderOptions = {}): void {
-  host ??= document.body.appendChild(document.createElement('div'));
-  const close = () => {
+  if (!host) {
+    host = document.body.appendChild(document.createElement('dialog'));
+    host.className = 'study-reader';
+    host.setAttribute('aria-labelledby', 'study-reader-title');
+    host.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      close();
+    });
+    if (typeof host.showModal === 'function') host.showModal();
+    else host.setAttribute('open', '');
+  }
+  function close() {
     if (host) {
       render(null, host);
+      host.close?.();
       host.remove();
       host = undefined;
     }
@@ -35,7 +49,7 @@ export function openStudyReader(list: StudyList, entry: StudyEntry, options: Stu
     requestAnimationFrame(() => {
       if (target?.isConnected) target.focus();
     });
-  };
+  }
   render(null, host);
   render(<StudyReaderDialog key={entry.url} list={list} first={entry} options={options} close={close} />, host);
 }
@@ -57,6 +71,7 @@ function StudyReaderDialog({
   const [back, setBack] = useState<readonly StudyEntry[]>([]);
   const [article, setArticle] = useState<Article>({ status: 'loading' });
   const dialog = useRef<HTMLDivElement>(null);
+  const scroller = () => dialog.current?.parentElement;
 
   useEffect(() => {
     const controller = new AbortController();
@@ -71,7 +86,7 @@ function StudyReaderDialog({
       () => controller.signal.aborted || setArticle({ status: 'failed' }),
     );
     // Every study shown starts at its top with focus on the dialog's first button.
-    dialog.current?.scrollTo?.(0, 0);
+    scroller()?.scrollTo?.(0, 0);
     dialog.current?.querySelector('button')?.focus();
     return () => controller.abort();
   }, [entry]);
@@ -123,8 +138,7 @@ function StudyReaderDialog({
   const previous = back[back.length - 1];
   const releaseId = findEdition('N1904')?.releaseId ?? TEXT_RELEASE;
   return (
-    <div class="study-reader-backdrop">
-      <div class="study-reader" role="dialog" aria-modal="true" aria-labelledby="study-reader-title" ref={dialog} onKeyDown={onKeyDown}>
+    <div ref={dialog} onKeyDown={onKeyDown}>
         <div class="study-reader-top">
           <p class="eyebrow">{m.typeLine}</p>
           <button type="button" onClick={close}>
@@ -155,7 +169,6 @@ function StudyReaderDialog({
           </a>
           {m.internetRequired}
         </p>
-      </div>
     </div>
   );
 }

@@ -38,9 +38,9 @@ describe('the word-study link', () => {
     const button = root.querySelector('button')!;
     button.focus();
     act(() => button.click());
-    await vi.waitFor(() => expect(document.querySelector('[role="dialog"] h2')?.textContent).toBe('Agapē (ἀγάπη)'));
-    act(() => document.querySelector<HTMLButtonElement>('[role="dialog"] button')!.click());
-    expect(document.querySelector('[role="dialog"]')).toBeNull();
+    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'));
+    act(() => document.querySelector<HTMLButtonElement>('dialog.study-reader button')!.click());
+    expect(document.querySelector('dialog.study-reader')).toBeNull();
     await vi.waitFor(() => expect(document.activeElement).toBe(button));
   });
 });
