@@ -33,7 +33,7 @@ describe('the study reader', () => {
     expect(document.activeElement?.textContent).toBe(m.defaultClose);
     expect(dialog()?.textContent).toContain('By A. Writer · Saved 2026-10-30');
     expect(dialog()?.querySelector('.study-markdown')?.innerHTML).not.toContain('editorial');
-    const graphe = [...dialog()!.querySelectorAll<HTMLAnchorElement>('.study-markdown a')].find((a) => a.textContent === 'Graphē')!;
+    const graphe = [...dialog()!.querySelectorAll<HTMLElement>('.study-markdown button')].find((button) => button.textContent === 'Graphē')!;
     act(() => graphe.click());
     await settle();
     expect(dialog()?.querySelector('h2')?.textContent).toBe('Graphē (γραφή)');

@@ -8,6 +8,7 @@ import { findEdition } from '../foundations/releases';
 import { linkAttributes } from '../foundations/outsideLinks';
 import { loadStudyMarkdown, websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
+import './studyReader.css';
 import { studyMessages as m } from './studyMessages';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
@@ -94,7 +95,7 @@ function StudyReaderDialog({
   const html = useMemo(
     () =>
       article.status === 'shown'
-        ? studyMarkdownHtml(article.markdown, entry.url, (url) => (list.entries.some((study) => study.url === url) ? url : undefined))
+        ? studyMarkdownHtml(article.markdown, entry.url, (url) => (list.entries.some((study) => study.url === url) ? url : undefined), true)
         : '',
     [article, entry, list],
   );
@@ -110,22 +111,22 @@ function StudyReaderDialog({
     setEntry(previous);
   };
   const onClick = (event: MouseEvent) => {
-    const link = (event.target as Element | null)?.closest?.('a');
+    const target = event.target as Element | null;
+    const studyUrl = target?.closest?.<HTMLElement>('button[data-study]')?.dataset.study;
+    const study = studyUrl === undefined ? undefined : list.entries.find((candidate) => candidate.url === studyUrl);
+    if (study) {
+      show(study);
+      return;
+    }
+    const link = target?.closest?.('a');
     const href = link?.getAttribute('href') ?? '';
-    if (!link) return;
-    if (href.startsWith('#')) {
+    if (link && href.startsWith('#')) {
       event.preventDefault();
       const target = dialog.current?.querySelector<HTMLElement>(`[id="${CSS.escape(decodeURIComponent(href.slice(1)))}"]`);
       if (!target) return;
       target.scrollIntoView?.({ block: 'center' });
       target.tabIndex = -1;
       target.focus();
-      return;
-    }
-    const study = list.entries.find((candidate) => candidate.url === href);
-    if (study) {
-      event.preventDefault();
-      show(study);
     }
   };
   const onKeyDown = (event: KeyboardEvent) => {

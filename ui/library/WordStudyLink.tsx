@@ -8,6 +8,7 @@ import { linkAttributes } from '../foundations/outsideLinks';
 import type { WordStudyLink } from '../original-languages';
 import type { StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
+import './wordStudyLink.css';
 
 export function makeWordStudyLink(loadList: () => Promise<StudyList>): ComponentType<{ readonly link: WordStudyLink }> {
   return function LibraryWordStudyLink({ link }: { readonly link: WordStudyLink }): JSX.Element {

@@ -18,8 +18,15 @@ const dropRawHtml: HtmlExtension = {
 /**
  * The HTML of `markdown`. Relative links resolve against the study's own address `base`;
  * `studyAddress` gives the in-program address of the study at a resolved address, if one is listed.
+ * With `asButtons`, such a link becomes a button carrying that address in `data-study` instead (the
+ * reader shows the study in place rather than navigating).
  */
-export function studyMarkdownHtml(markdown: string, base: string, studyAddress: (url: string) => string | undefined): string {
+export function studyMarkdownHtml(
+  markdown: string,
+  base: string,
+  studyAddress: (url: string) => string | undefined,
+  asButtons = false,
+): string {
   const template = document.createElement('template');
   template.innerHTML = micromark(markdown, { htmlExtensions: [dropRawHtml] });
   const content = template.content;
@@ -34,6 +41,15 @@ export function studyMarkdownHtml(markdown: string, base: string, studyAddress: 
       target = undefined;
     }
     const own = target && studyAddress(target.href);
+    if (own !== undefined && asButtons) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'study-link';
+      button.dataset.study = own;
+      button.append(...link.childNodes);
+      link.replaceWith(button);
+      continue;
+    }
     if (own !== undefined) {
       link.setAttribute('href', own);
       continue;
