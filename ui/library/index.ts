@@ -33,5 +33,9 @@ export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView((
   import('./LibraryWorkspace').then((module) => module.LibraryWorkspace),
 );
 export { installLibraryStudy } from './works/install';
+/** A Hebrew word study inside the Hebrew collection (`article=<slug>`); loads on first use. */
+export const HebrewStudyPage: ComponentType<{ readonly params: URLSearchParams }> = lazyView(() =>
+  import('./HebrewStudyPage').then((module) => module.HebrewStudyPage),
+);
 /** What a study packet takes from the commentaries; the commentary code loads on first use. */
 export const loadPacketCommentary = () => import('./works/packetCommentary');

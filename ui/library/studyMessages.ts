@@ -24,5 +24,11 @@ export const studyMessages = {
   backToGreekStudies: '← Back to Greek Word Studies',
   pageNotLoaded: 'The article could not be loaded.',
   pageMismatch: 'The article does not match the released Library index.',
+  hebrewNotInstalled: 'The Kestrel Press Hebrew word studies are not installed in this build.',
+  hebrewIndexFailed: 'The Hebrew study index could not be loaded.',
+  hebrewNotListed: 'This Hebrew study is not in the released Library.',
+  hebrewNotLoaded: 'The Hebrew study could not be loaded.',
+  hebrewMismatch: 'The Hebrew study does not match the released Library index.',
+  backToHebrew: (explorer: boolean) => `← Back to ${explorer ? 'Hebrew Word Explorer' : 'Hebrew Word Studies'}`,
   commentaryDistinct: 'Commentary is distinct from Scripture and dictionary data.',
 } as const;

@@ -7,7 +7,7 @@ import type { JSX } from 'preact';
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { hebrewExplorerAddress, readerReturn, sourceReaderAddress } from '../foundations/addresses';
 import { Link } from '../foundations/Link';
-import type { LibraryViewProps } from '../library';
+import { HebrewStudyPage, type LibraryViewProps } from '../library';
 import { LEMMA_KEY, hebrewCorpus, sourceReferenceLabel } from './hebrew';
 import { DictionaryBlock } from './HebrewDictionary';
 import { hebrewGlosses } from './hebrewGlosses';
@@ -44,6 +44,7 @@ function Pager({ label, page, pages, go }: { label: string; page: number; pages:
  * Studies, whose release this build does not hold.
  */
 export function HebrewExplorer(props: LibraryViewProps): JSX.Element {
+  if (props.params.get('article')) return <HebrewStudyPage params={props.params} />;
   const explorer = (props.params.get('hebrew') ?? '') !== '' || props.params.get('words') === '1';
   return explorer ? <WordExplorer {...props} /> : <HebrewStudies returnTo={readerReturn(props.params.get('returnTo'))} />;
 }
