@@ -146,4 +146,17 @@ describe('the Study Library', () => {
     expect(await alert.locator('p').textContent()).toBe('Unknown Library collection.');
     expect(await page.locator('.library-card').count()).toBe(0);
   });
+
+  it.each([
+    ['library?view=articles&article=agape', '← Back to Greek Word Studies', 'The Kestrel Press word studies are not installed in this build.'],
+    ['library?view=hebrew&hebrew=H1&article=ab', '← Back to Hebrew Word Explorer', 'The Kestrel Press Hebrew word studies are not installed in this build.'],
+  ])('opens %s as a study page that says the studies are not installed', async (path, back, notice) => {
+    await open(path);
+    await page.locator('.library-study-page .notice').waitFor();
+    expect(await page.locator('.library-study-page .notice').textContent()).toBe(notice);
+    expect(await page.locator('.library-study-page h1').count()).toBe(0);
+    await page.getByRole('link', { name: back }).click();
+    await page.waitForFunction(() => !location.search.includes('article='));
+    expect(await page.locator('.library-study-page').count()).toBe(0);
+  });
 });
