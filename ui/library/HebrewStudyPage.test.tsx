@@ -57,6 +57,20 @@ describe('the Hebrew study page', () => {
     }
   });
 
+  it('moves focus to the library main area whenever the study changes', async () => {
+    const main = document.body.appendChild(document.createElement('main'));
+    main.id = 'library-top';
+    main.tabIndex = -1;
+    await show('view=hebrew&article=ab', options());
+    expect(document.activeElement).toBe(main);
+    (document.activeElement as HTMLElement).blur();
+    await show('view=hebrew&article=ab&words=1', options());
+    expect(document.activeElement).not.toBe(main);
+    await show('view=hebrew&article=other', options());
+    expect(document.activeElement).toBe(main);
+    main.remove();
+  });
+
   it('says the Hebrew studies are not installed when the tree holds no release', async () => {
     await show('view=hebrew&article=ab', options(studyFiles(), () => undefined));
     expect(root.querySelector('.notice')?.textContent).toBe(m.hebrewNotInstalled);

@@ -36,6 +36,12 @@ export function HebrewStudyPage({ params, studies }: HebrewStudyPageProps): JSX.
       live = false;
     };
   }, [studies]);
+  // A new study is a new page: the library's main area takes focus and the window goes to the top.
+  useEffect(() => {
+    document.getElementById('library-top')?.focus({ preventScroll: true });
+    const frame = requestAnimationFrame(() => window.scrollTo(0, 0));
+    return () => cancelAnimationFrame(frame);
+  }, [slug]);
   const entry = list?.entries.find((candidate) => candidate.language === 'hebrew' && candidate.slug === slug);
   useEffect(() => {
     if (!list || !list.installed.hebrew) return;
