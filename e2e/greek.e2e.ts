@@ -53,7 +53,7 @@ describe('the Greek study of a New Testament passage', () => {
 
     await cell.click();
     await detail().locator('h3').waitFor();
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
     const url = await address();
     expect(keyParam(url, 'greekView')).toBe('interlinear');
     expect(keyParam(url, 'greekRows')).toBe('lemma,grammar');
@@ -83,7 +83,7 @@ describe('the Greek study of a New Testament passage', () => {
     expect(await page.getByRole('button', { name: 'Interlinear' }).getAttribute('aria-pressed')).toBe('true');
     expect(await word(WORD).getAttribute('aria-pressed')).toBe('true');
     expect(await word(WORD).locator('.il-lemma').count()).toBe(1);
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
   });
 
   it('refuses 81 verses with the passage-limit message', async () => {
@@ -119,10 +119,10 @@ describe('word popups', () => {
       await page.keyboard.press('ArrowDown');
       await page.keyboard.press('Escape');
       await popup().waitFor({ state: 'detached' });
-      expect(await page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${WORD}`);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${WORD}`);
       await page.keyboard.press('ArrowRight');
       await popup().waitFor();
-      expect(await page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${NEXT}`);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe(`greek-word-${NEXT}`);
       await page.keyboard.press('Escape');
       await popup().waitFor({ state: 'detached' });
       await page.waitForTimeout(200);

@@ -32,7 +32,7 @@ function suite(name: string, store: string, real: boolean, run: boolean): void {
       await created.click();
       const details = page.locator('[aria-label="Hebrew word details"]');
       await details.locator('.hebrew-details-list').waitFor();
-      expect(await page.evaluate(() => document.activeElement?.id)).toBe('hebrew-word-heading');
+      await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('hebrew-word-heading');
       expect(await key('hebrewToken')).toBe('01Nvk');
       expect(await details.locator('.hebrew-details-list dd').nth(1).textContent()).toBe('1254 a');
       const block = page.locator('[aria-label="Dictionary for H1254a"]');
@@ -68,7 +68,7 @@ function suite(name: string, store: string, real: boolean, run: boolean): void {
       await page.getByRole('button', { name: 'Close study panel' }).click();
       await page.waitForURL((url) => !url.search.includes('parallel'));
       await page.locator('#source-verse-19').waitFor();
-      expect(await page.evaluate(() => document.activeElement?.id)).toBe('open-compare');
+      await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('open-compare');
     });
 
     it('reads Psalm 23 in the WLC reader, right to left, and moves through its words with the arrow keys', async () => {

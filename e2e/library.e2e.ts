@@ -82,7 +82,7 @@ describe('the Study Library', () => {
     await page.locator('.library-card', { hasText: 'Greek Lexicon' }).click();
     await page.locator('.library-lemma').first().waitFor();
     expect(await address()).toBe('/library?view=lexicon');
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('library-top');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('library-top');
 
     await page.setViewportSize({ width: 1280, height: 400 });
     await page.evaluate(() => window.scrollTo(0, 600));

@@ -74,7 +74,7 @@ describe('passages and editions', () => {
       'Latin',
     ]);
     // The reader moved the focus to the reading area for the new document.
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('reading');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('reading');
   });
 
   it('shows Matthew 17:20–22 with verse 21’s notice and opens its publisher note', async () => {

@@ -164,7 +164,7 @@ describe('the study pane', () => {
     await page.locator('#reading:not([aria-busy])').waitFor();
     await page.getByRole('dialog').getByRole('button', { name: /Close/ }).first().click();
     await page.waitForFunction(() => !location.search.includes('panel'));
-    expect(await page.evaluate(() => document.activeElement?.id)).toBe('open-hebrew');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('open-hebrew');
   });
 
   it('offers no Hebrew for an Apocryphal book', async () => {
