@@ -86,7 +86,7 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     await selected.locator('h3').waitFor({ timeout: 60_000 });
     expect(await page.locator('h3.research-verse-title').textContent()).toBe('John 1:1');
     expect((await selected.locator('h3').textContent())?.normalize('NFC')).toBe('Λόγος · λόγος');
-    expect(await page.evaluate(() => document.activeElement?.classList.contains('research-selected-title'))).toBe(true);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.classList.contains('research-selected-title'))).toBe(true);
     expect(await selected.locator('.lemma-occurrences h4').textContent()).toBe('Explore λόγος across Greek sources');
     await selected.locator('summary', { hasText: 'Source details · morphology and provenance' }).click();
     expect(await selected.locator('.research-details p').first().textContent()).toMatch(/^Functional tag: N-NSM · \S/);

@@ -68,7 +68,7 @@ describe('the full-text search', () => {
     expect(await page.locator('.search-context h2').textContent()).toBe('Genesis · chapter 1');
     expect(await page.locator('.search-byline').textContent()).toBe('By Adam Clarke');
     expect(await page.locator('.search-target mark').allTextContents()).toEqual(['In the beginning']);
-    expect(await page.evaluate(() => document.activeElement?.classList.contains('search-target'))).toBe(true);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.classList.contains('search-target'))).toBe(true);
     const viewer = page.getByRole('link', { name: 'Open standard resource viewer →' });
     expect(await viewer.getAttribute('href')).toMatch(/^\/library\?view=commentaries&/);
 

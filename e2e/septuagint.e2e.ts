@@ -186,8 +186,8 @@ describe('settings and editions', () => {
     expect(await page.locator('.lxx-text').evaluate((el) => getComputedStyle(el).fontSize)).toBe('32px');
     await page.keyboard.press('Escape');
     await page.locator('#focus-toggle').click();
-    expect(await page.evaluate(() => document.body.classList.contains('reader-focus-mode'))).toBe(true);
-    expect(await page.locator('#focus-toggle').textContent()).toContain('Exit focus');
+    await expect.poll(() => page.evaluate(() => document.body.classList.contains('reader-focus-mode'))).toBe(true);
+    await expect.poll(() => page.locator('#focus-toggle').textContent()).toContain('Exit focus');
   });
 
   it.each([
