@@ -36,7 +36,8 @@ describe('the Study Library', () => {
     ['G3056', ['λόγος']],
   ])('filters the Greek Lexicon by %s', async (query, expected) => {
     await open('library?view=lexicon');
-    expect((await lemmas()).length).toBe(21);
+    // The results region is drawn before the lexicon's entries arrive.
+    await expect.poll(async () => (await lemmas()).length).toBe(21);
     await page.getByLabel('Find in this collection').fill(query);
     await page.getByRole('button', { name: 'Search' }).click();
     await page.waitForFunction(() => document.querySelectorAll('.library-lemma').length === 1);
