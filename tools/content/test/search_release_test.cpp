@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tessera::content {
@@ -215,6 +216,33 @@ TEST_F(SearchReleaseTest, BuildWritesTheReleaseItsCountsAndAnIdenticalSecondRun)
     if (entry.is_regular_file()) second[entry.path().string()] = read_source_file(entry.path());
   }
   EXPECT_EQ(first, second);
+}
+
+TEST_F(SearchReleaseTest, ManifestInputsPinEveryReadFileInPathOrderAndFollowItsBytes) {
+  build_library_search(all());
+  const auto before = testing::read_json(release() / "manifest.json");
+  std::vector<std::string> paths;
+  for (const auto& entry : before["inputs"].GetObject()) {
+    const std::string path = str(entry.name);
+    paths.push_back(path);
+    EXPECT_EQ(str(entry.value), sha256_digest(read_source_file(tree() / path))) << path;
+  }
+  EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
+  EXPECT_EQ(std::adjacent_find(paths.begin(), paths.end()), paths.end());
+
+  // One unit reworded: its file's digest follows, every other input keeps its digest.
+  std::string units = kUnits;
+  units.replace(units.find("closing grace"), 13, "closing peace");
+  write_output_file(tree() / "editorial" / "variants.json", units);
+  build_library_search(all());
+  const auto after = testing::read_json(release() / "manifest.json");
+  ASSERT_EQ(after["inputs"].MemberCount(), before["inputs"].MemberCount());
+  for (const auto& entry : after["inputs"].GetObject()) {
+    const std::string path = str(entry.name);
+    const bool changed = path == "editorial/variants.json";
+    EXPECT_EQ(str(entry.value) != str(before["inputs"][entry.name]), changed) << path;
+  }
+  EXPECT_EQ(str(after["inputs"]["editorial/variants.json"]), sha256_digest(units));
 }
 
 TEST_F(SearchReleaseTest, OnlyTheReleasesOfThisRunAreIndexed) {
