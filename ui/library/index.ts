@@ -39,3 +39,5 @@ export const HebrewStudyPage: ComponentType<{ readonly params: URLSearchParams }
 );
 /** What a study packet takes from the commentaries; the commentary code loads on first use. */
 export const loadPacketCommentary = () => import('./works/packetCommentary');
+/** What a study packet takes from the word studies; the code loads on first use. */
+export const loadPacketStudies = () => import('./packetStudies');

@@ -40,3 +40,6 @@ export const loadEnglishSeptuagintReader = (): Promise<typeof import('./septuagi
   import('./septuagint/EnglishSeptuagintReader');
 /** The Greek research explorer page, loaded on first use. */
 export const loadGreekResearchPage = () => import('./GreekResearch').then((module) => module.GreekResearchPage);
+/** The word studies that bear on a packet's passages, loaded in full; the code loads on first use. */
+export const loadRelatedStudies = (): Promise<typeof import('./relatedStudies')> => import('./relatedStudies');
+export type { RelatedStudies, RelatedStudyFlags, RelatedStudySources } from './relatedStudies';

@@ -10,6 +10,7 @@ import type { HebrewStudy, StudyVerse } from './hebrewTypes';
 import { lookupDodson, type DodsonLookup } from './lexicons';
 
 export const associationMessages = {
+  greekUnavailable: 'Greek study associations are unavailable.',
   greekInventory: 'Greek study inventory is incomplete.',
   greekIncomplete: 'Greek study associations are incomplete.',
   greekUnapproved: 'A Greek study association is not in the approved inventory.',
@@ -80,7 +81,8 @@ class Collector {
   }
 }
 
-function checkGreekLinks(input: GreekAssociationInput): Map<string, string> {
+/** Checks the study index and the lookup's links against each other; gives the slug of each linked address. */
+export function checkGreekInventory(input: GreekAssociationInput): Map<string, string> {
   const { lookup, index } = input;
   if (index.releaseId !== input.releaseId || index.articles.length !== input.articleCount) throw new AssociationError(m.greekInventory);
   const linkLists = Object.values(lookup.links);
@@ -114,7 +116,7 @@ function validSpans(segment: AnalysisSegment): boolean {
 }
 
 function associateGreek(input: GreekAssociationInput, found: Collector, notes: string[]): void {
-  const slugs = checkGreekLinks(input);
+  const slugs = checkGreekInventory(input);
   for (const segment of input.segments) {
     const label = segment.sourceLabel ?? segment.sourceRef;
     if (segment.status === 'unavailable') {

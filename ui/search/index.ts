@@ -10,3 +10,7 @@ export function installSearch(): void {
     load: () => import('./FulltextSearch').then((module) => module.FulltextSearch),
   });
 }
+
+/** Complete word studies for study packets, read through the search release; loads on first use. */
+export const loadPacketStudySearch = () => import('./packetStudies');
+export type { CompleteStudy } from './completeStudy';

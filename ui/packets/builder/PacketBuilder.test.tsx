@@ -120,3 +120,57 @@ describe('packet builder view', () => {
     expect(root.querySelector('[role="alert"]')?.textContent).toBe(m.rangeLimit(120) + m.buildErrorTail);
   });
 });
+
+describe('word studies in the builder', () => {
+  const checkbox = (label: string) => [...root.querySelectorAll('label')].find((l) => l.textContent === label)?.querySelector('input');
+  const study = {
+    id: 'greek:logos',
+    language: 'greek' as const,
+    title: 'Logos (λόγος)',
+    author: 'Elias Brandt',
+    notice: 'Invented study of the test suite.',
+    release: 'kp-test-v1',
+    link: '/library?view=articles&article=logos',
+    url: 'https://studies.example/greek/logos/',
+    markdown: '## The word\n\nSee [the note](#n1) and [graphē](/greek/graphe/).\n\n<!-- editorial -->\n\n<p id="n1">Note.</p>',
+    matches: ['JHN.3.16 · λόγος', 'JHN.3.17 · λόγος'],
+  };
+
+  async function build(withStudies: boolean): Promise<void> {
+    const provided: PacketSources = withStudies ? { ...sources, studies: { greek: true, hebrew: false, find: async () => ({ studies: [study], notes: ['Matched by lemma.'] }) } } : sources;
+    act(() => render(<PacketBuilder address="/library?view=packets" replaceAddress={() => undefined} calendar={fixtureCalendar} sources={provided} />, root));
+    await tick();
+    const greek = checkbox(m.flagLabels.relatedGreek);
+    if (greek && !greek.checked) act(() => greek.click());
+    act(() => button(m.build).click());
+    for (let i = 0; i < 6; i++) await tick();
+  }
+
+  it('offers nothing and says nothing of studies in a tree without them, even for a saved wish', async () => {
+    localStorage.setItem(localKeys.studyPacket, JSON.stringify({ schemaVersion: 2, options: { ...DEFAULT_OPTIONS, relatedGreek: true, relatedHebrew: true } }));
+    await build(false);
+    expect(checkbox(m.flagLabels.relatedGreek)).toBeUndefined();
+    expect(checkbox(m.flagLabels.relatedHebrew)).toBeUndefined();
+    expect(root.textContent).not.toContain('word studies are included');
+    expect(root.querySelector('.packet-preview')).not.toBeNull();
+    expect(root.querySelector('.packet-preview')!.textContent).not.toMatch(/word stud|Kestrel Press Greek/i);
+  });
+
+  it('prints each matched study whole under its matching notes, and counts it', async () => {
+    await build(true);
+    expect(checkbox(m.flagLabels.relatedHebrew)).toBeUndefined();
+    expect(root.textContent).toContain('Matching passages and word studies are included automatically, once each.');
+    const headings = [...root.querySelectorAll('.packet-preview h2')].map((h) => h.textContent);
+    expect(headings.indexOf(m.matchingHeading)).toBe(headings.indexOf(m.studiesHeading) - 1);
+    const printed = root.querySelector('.packet-study')!;
+    expect([...printed.querySelectorAll(':scope > p')].map((p) => p.textContent)).toEqual([
+      'Kestrel Press Greek studies · Elias Brandt',
+      'Invented study of the test suite.',
+      'Matched source words: JHN.3.16 · λόγος; JHN.3.17 · λόγος',
+      m.greekStudyNote,
+      'Complete included study · kp-test-v1 · /library?view=articles&article=logos',
+    ]);
+    expect(printed.querySelector('.packet-article h2')?.textContent).toBe('The word');
+    expect(root.querySelector('[role="status"]')?.textContent).toContain('· 1 Greek studies · 0 Hebrew studies ·');
+  });
+});

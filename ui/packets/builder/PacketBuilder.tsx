@@ -57,8 +57,8 @@ export function offeredFlags(sources: PacketSources): FlagKey[] {
     explanations: !!sources.units,
     relatedConnections: !!sources.connections,
     relatedParallels: !!sources.parallels,
-    relatedGreek: false,
-    relatedHebrew: false,
+    relatedGreek: !!sources.studies?.greek,
+    relatedHebrew: !!sources.studies?.hebrew,
     relatedCommentary: !!sources.commentary,
     publisherNotes: true,
     resourceLinks: false,
@@ -252,8 +252,8 @@ export function PacketBuilder({ address, replaceAddress, calendar, sources }: Pa
     comparisons: preview.units.length,
     connections: preview.connections.length,
     parallels: preview.parallels.length,
-    greek: 0,
-    hebrew: 0,
+    greek: preview.studies.filter((study) => study.language === 'greek').length,
+    hebrew: preview.studies.filter((study) => study.language === 'hebrew').length,
     commentary: preview.commentary.length,
   };
 
@@ -320,7 +320,9 @@ export function PacketBuilder({ address, replaceAddress, calendar, sources }: Pa
                 </label>
               ))}
             </div>
-            <p class="packet-help">{m.relatedHelp(sources.commentary ? sources.commentary.choice.description : '')}</p>
+            <p class="packet-help">
+              {m.relatedHelp(sources.commentary ? sources.commentary.choice.description : '', !!(sources.studies?.greek || sources.studies?.hebrew))}
+            </p>
           </fieldset>
         )}
         <div class="packet-checks">

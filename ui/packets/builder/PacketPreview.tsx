@@ -1,11 +1,13 @@
 /** The packet as one printable article: everything quoted exactly, with its source. */
 import type { JSX } from 'preact';
+import { useMemo } from 'preact/hooks';
 import { imprintMessages } from '../../foundations/messages';
 import { expandRange, formatAnchor, formatRanges, isOldTestament, parseAnchor } from '../../foundations/references';
 import { displayDate } from '../lectionary/churchYear';
 import { seriesLabel } from '../lectionary/lectionary';
-import type { EditionReading, Packet } from './assemble';
+import type { EditionReading, Packet, PacketStudy } from './assemble';
 import { packetMessages as m } from './messages';
+import { packetMarkdownHtml } from './packetMarkdown';
 
 function ReadingBlock({ reading, n, notes, editionLine }: { reading: EditionReading; n?: number; notes: boolean; editionLine: boolean }) {
   const inRange = new Set(expandRange(reading.range));
@@ -46,6 +48,23 @@ function ReadingBlock({ reading, n, notes, editionLine }: { reading: EditionRead
         </aside>
       )}
       {n !== undefined && <p class="packet-source-ref">{m.scriptureSource(n)}</p>}
+    </section>
+  );
+}
+
+function StudyBlock({ study }: { study: PacketStudy }) {
+  const html = useMemo(() => packetMarkdownHtml(study.markdown, study.id, study.url), [study]);
+  return (
+    <section class="packet-study">
+      <h3>{study.title}</h3>
+      <p class="packet-label">
+        {m.studyCollection[study.language]} · {study.author}
+      </p>
+      <p class="packet-notice">{study.notice}</p>
+      <p class="packet-label">{m.matchedWords(study.matches)}</p>
+      <div class="packet-article" dangerouslySetInnerHTML={{ __html: html }} />
+      <p class="packet-label">{study.language === 'greek' ? m.greekStudyNote : m.hebrewStudyNote}</p>
+      <p class="packet-link-line">{m.completeStudy(study.release, study.link)}</p>
     </section>
   );
 }
@@ -111,6 +130,26 @@ export function PacketPreview({ packet }: { packet: Packet }): JSX.Element {
               <blockquote>{unit.observation}</blockquote>
               <p class="packet-link-line">{unit.link}</p>
             </section>
+          ))}
+        </section>
+      )}
+
+      {packet.matchingNotes.length > 0 && (
+        <section class="packet-section">
+          <h2>{m.matchingHeading}</h2>
+          {packet.matchingNotes.map((note, i) => (
+            <p key={i} class="packet-notice">
+              {note}
+            </p>
+          ))}
+        </section>
+      )}
+
+      {packet.studies.length > 0 && (
+        <section class="packet-section">
+          <h2>{m.studiesHeading}</h2>
+          {packet.studies.map((study) => (
+            <StudyBlock key={study.id} study={study} />
           ))}
         </section>
       )}

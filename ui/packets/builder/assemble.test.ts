@@ -93,6 +93,34 @@ describe('packet assembly', () => {
     expect(packet.parallels).toEqual([]);
   });
 
+  it('seeks word studies only in the collections the tree holds, after the readings, and keeps their notes', async () => {
+    const order: string[] = [];
+    const study = { id: 'greek:logos', language: 'greek' as const, title: 'Logos', author: 'E', notice: 'N', release: 'kp', link: '/l', url: 'https://s/', markdown: 'M', matches: ['JHN.3.16 · λόγος'] };
+    const find = vi.fn(async () => {
+      order.push('studies');
+      return { studies: [study], notes: ['Matched by lemma.'] };
+    });
+    const loader = sources().loader;
+    const base = sources(undefined, {
+      loader: (id) => {
+        order.push(`reading ${id}`);
+        return loader(id);
+      },
+    });
+    const greekOnly = { ...base, studies: { greek: true, hebrew: false, find } };
+    const packet = await buildPacket(options({ relatedGreek: true, relatedHebrew: true }), greekOnly, never);
+    expect(find).toHaveBeenCalledWith(packet.ranges, { relatedGreek: true, relatedHebrew: false }, never);
+    expect(order).toEqual(['reading BSB', 'studies']);
+    expect(packet.studies).toEqual([study]);
+    expect(packet.matchingNotes).toEqual(['Matched by lemma.']);
+
+    // A Hebrew-only wish in a tree with only Greek studies, or no collection at all, seeks nothing.
+    find.mockClear();
+    expect((await buildPacket(options({ relatedHebrew: true }), greekOnly, never)).matchingNotes).toEqual([]);
+    expect((await buildPacket(options({ relatedGreek: true }), base, never)).studies).toEqual([]);
+    expect(find).not.toHaveBeenCalled();
+  });
+
   it('reports a cancelled build as a cancellation', async () => {
     const controller = new AbortController();
     const pending = buildPacket(options(), sources(), controller.signal);

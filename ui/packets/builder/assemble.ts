@@ -78,6 +78,28 @@ export interface PacketCommentary {
   readonly link: string;
 }
 
+/** A complete word study as the packet prints it, with the source words that matched it. */
+export interface PacketStudy {
+  /** `greek:<slug>` or `hebrew:<slug>`. */
+  readonly id: string;
+  readonly language: 'greek' | 'hebrew';
+  readonly title: string;
+  readonly author: string;
+  readonly notice: string;
+  readonly release: string;
+  /** Where the study is read in full in the program. */
+  readonly link: string;
+  /** The study's address on the author's website, which its relative links resolve against. */
+  readonly url: string;
+  readonly markdown: string;
+  readonly matches: readonly string[];
+}
+
+export interface PacketStudies {
+  readonly studies: readonly PacketStudy[];
+  readonly notes: readonly string[];
+}
+
 export interface Packet {
   readonly options: PacketOptions;
   readonly ranges: readonly Range[];
@@ -86,6 +108,7 @@ export interface Packet {
   readonly units: readonly PacketUnit[];
   readonly connections: readonly PacketConnection[];
   readonly parallels: readonly PacketParallel[];
+  readonly studies: readonly PacketStudy[];
   readonly commentary: readonly PacketCommentary[];
   readonly matchingNotes: readonly string[];
 }
@@ -98,6 +121,16 @@ export interface PacketSources {
   readonly units?: (ranges: readonly Range[], signal: AbortSignal) => Promise<readonly PacketUnit[]>;
   readonly connections?: (ranges: readonly Range[], signal: AbortSignal) => Promise<readonly PacketConnectionSource[]>;
   readonly parallels?: (ranges: readonly Range[], signal: AbortSignal) => Promise<readonly PacketParallelSource[]>;
+  /** The word studies; present only when the tree holds a study collection, and says which. */
+  readonly studies?: {
+    readonly greek: boolean;
+    readonly hebrew: boolean;
+    readonly find: (
+      ranges: readonly Range[],
+      flags: { readonly relatedGreek: boolean; readonly relatedHebrew: boolean },
+      signal: AbortSignal,
+    ) => Promise<PacketStudies>;
+  };
   readonly commentary?: {
     readonly choice: CommentaryChoice;
     readonly load: (group: CommentaryGroup, signal: AbortSignal) => Promise<Omit<PacketCommentary, 'group'>>;
@@ -181,6 +214,15 @@ export async function buildPacket(options: PacketOptions, sources: PacketSources
   const readings = await readingsOf(ranges, options.editionIds);
   throwIfAborted(signal);
 
+  // A collection this tree does not hold is not sought: a flag restored from elsewhere adds nothing.
+  const flags = {
+    relatedGreek: options.relatedGreek && !!sources.studies?.greek,
+    relatedHebrew: options.relatedHebrew && !!sources.studies?.hebrew,
+  };
+  const found: PacketStudies =
+    sources.studies && (flags.relatedGreek || flags.relatedHebrew) ? await sources.studies.find(ranges, flags, signal) : { studies: [], notes: [] };
+  throwIfAborted(signal);
+
   const related = relatedEditions(options.editionIds);
   const connections: PacketConnection[] = [];
   if (options.relatedConnections && sources.connections) {
@@ -208,8 +250,9 @@ export async function buildPacket(options: PacketOptions, sources: PacketSources
     units,
     connections,
     parallels,
+    studies: found.studies,
     commentary,
-    matchingNotes: [],
+    matchingNotes: found.notes,
   };
 }
 

@@ -40,8 +40,8 @@ export const packetMessages = {
     resourceLinks: 'Related resource citations',
     writingSpace: 'Space for handwritten notes',
   },
-  relatedHelp: (commentaries: string) =>
-    `Matching passages are included automatically, once each. Gospel parallels include every matching account group and its publisher citations.${commentaries ? ` Commentary includes ${commentaries}.` : ''}`,
+  relatedHelp: (commentaries: string, studies = false) =>
+    `Matching passages${studies ? ' and word studies' : ''} are included automatically, once each. Gospel parallels include every matching account group and its publisher citations.${commentaries ? ` Commentary includes ${commentaries}.` : ''}`,
   commentaryRegion: 'Related commentary selection',
   commentaryToInclude: (count: number) => `Commentary to include (${count})`,
   build: 'Build packet preview',
@@ -94,6 +94,14 @@ export const packetMessages = {
   parallelsByline: 'BSB publisher-linked Gospel accounts',
   parallelsCoverage:
     'Coverage is partial. Source passages follow publisher section boundaries; linked accounts retain explicit publisher reference ranges. These are navigation links, not a reviewed harmony or combined chronology. Accounts use selected English editions, or BSB when only Greek NT editions are selected.',
+  matchingHeading: 'Word-study matching scope',
+  studiesHeading: 'Complete word studies',
+  studyCollection: { greek: 'Kestrel Press Greek studies', hebrew: 'Kestrel Press Hebrew studies' },
+  matchedWords: (matches: readonly string[]) => `Matched source words: ${matches.join('; ')}`,
+  greekStudyNote:
+    'Unless individually labeled otherwise, occurrence counts use NFC-normalized lemmas from the main reading of pinned Nestle 1904 (n1904-2026-09-05-m2-v1). Cognates, variant readings, the appended shorter ending and unavailable analysis are excluded.',
+  hebrewStudyNote: 'Scripture quotations use the Berean Standard Bible. Authored commentary remains distinct from Scripture and OSHB analysis.',
+  completeStudy: (release: string, link: string) => `Complete included study · ${release} · ${link}`,
   commentaryHeading: 'Related historical commentary',
   writingHeading: 'Space for handwritten notes',
   sourcesHeading: 'Sources & editions',
