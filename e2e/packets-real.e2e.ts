@@ -107,6 +107,31 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     expect(await page.locator('.packet-commentary').textContent()).toMatch(/Verse 16\. /);
   });
 
+  it('offers and prints no word studies, since this tree holds no study collection', async () => {
+    // Even a saved wish for both collections adds nothing.
+    await page.goto(`${server.url}library?view=packets`);
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'ts-study-packet-v2',
+        JSON.stringify({ schemaVersion: 2, options: { title: 'Words', reference: 'Genesis 1:1–3; John 1:1–3', editionIds: ['BSB'], explanations: true, relatedConnections: false, relatedParallels: false, relatedGreek: true, relatedHebrew: true, publisherNotes: true, resourceLinks: true, writingSpace: false, relatedCommentary: false } }),
+      ),
+    );
+    await page.reload();
+    await page.locator('.packet-builder').waitFor();
+    expect(await page.getByLabel('Scripture passages').inputValue()).toBe('Genesis 1:1–3; John 1:1–3');
+    const related = await page.locator('.packet-checks label').allTextContents();
+    expect(related).not.toContain('Greek Word Studies');
+    expect(related).not.toContain('Hebrew Word Explorer');
+    expect(await page.locator('.packet-builder').textContent()).not.toContain('word studies are included');
+    await page.getByRole('button', { name: 'Build packet preview' }).click();
+    await page.locator('.packet-preview').waitFor();
+    const preview = (await page.locator('.packet-preview').textContent()) ?? '';
+    for (const absent of ['Word-study matching scope', 'Complete word studies', 'Matched source words', 'Kestrel Press Greek studies', 'Kestrel Press Hebrew studies']) {
+      expect(preview).not.toContain(absent);
+    }
+    expect(await page.getByRole('status').textContent()).toContain('· 0 Greek studies · 0 Hebrew studies ·');
+  });
+
   it('refuses 121 verses in a custom packet', async () => {
     await page.goto(`${server.url}library?view=packets`);
     await page.locator('.packet-builder').waitFor();
