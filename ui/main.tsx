@@ -8,7 +8,7 @@ import { dataMessages } from './foundations/messages';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, startReader } from './reader';
-import { installLibrary, installLibraryStudy, LibraryWorkspace } from './library';
+import { installLibrary, installLibraryStudy, LibraryWorkspace, StudyArticleProvider } from './library';
 import {
   installGreekResearch,
   installGreekStudy,
@@ -63,6 +63,6 @@ boot({
     },
     updatePanel: DesktopUpdatePanel,
     library: LibraryWorkspace,
-    // studyArticleProvider: StudyArticleProvider,
+    studyArticleProvider: StudyArticleProvider,
   },
 });

@@ -4,19 +4,18 @@
  * release says so instead.
  */
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo } from 'preact/hooks';
 import { linkAttributes } from '../foundations/outsideLinks';
-import { StudyLoadError, loadStudyList, loadStudyMarkdown, sharedStudyList, websiteHost, type StudyList, type StudyLoadOptions } from './studies';
+import { websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import { studyMessages as m } from './studyMessages';
+import { StudyTitle, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
 
 export interface HebrewStudyPageProps {
   /** The Hebrew collection's current query, `article` included. */
   readonly params: URLSearchParams;
   readonly studies?: StudyLoadOptions;
 }
-
-type Article = { status: 'loading' } | { status: 'shown'; markdown: string } | { status: 'failed'; message: string };
 
 function collectionAddress(params: URLSearchParams, article: string): string {
   const query = new URLSearchParams(params);
@@ -25,17 +24,16 @@ function collectionAddress(params: URLSearchParams, article: string): string {
   return `/library?${query.toString()}`;
 }
 
+/** The page's alert: the index unread, the slug not listed, or the article missing or mismatched. */
+function failureMessage(list: StudyList, entry: StudyEntry | undefined, article: StudyArticle): string | undefined {
+  if (!entry) return list.entries.some((candidate) => candidate.language === 'hebrew') ? m.hebrewNotListed : m.hebrewIndexFailed;
+  if (article.status !== 'failed') return undefined;
+  return article.kind === 'mismatch' ? m.hebrewMismatch : m.hebrewNotLoaded;
+}
+
 export function HebrewStudyPage({ params, studies }: HebrewStudyPageProps): JSX.Element {
   const slug = params.get('article') ?? '';
-  const [list, setList] = useState<StudyList | undefined>(undefined);
-  const [article, setArticle] = useState<Article>({ status: 'loading' });
-  useEffect(() => {
-    let live = true;
-    (studies ? loadStudyList(studies) : sharedStudyList()).then((loaded) => live && setList(loaded));
-    return () => {
-      live = false;
-    };
-  }, [studies]);
+  const list = useStudyList(studies);
   // A new study is a new page: the library's main area takes focus and the window goes to the top.
   useEffect(() => {
     document.getElementById('library-top')?.focus({ preventScroll: true });
@@ -43,29 +41,8 @@ export function HebrewStudyPage({ params, studies }: HebrewStudyPageProps): JSX.
     return () => cancelAnimationFrame(frame);
   }, [slug]);
   const entry = list?.entries.find((candidate) => candidate.language === 'hebrew' && candidate.slug === slug);
-  useEffect(() => {
-    if (!list || !list.installed.hebrew) return;
-    if (!entry) {
-      const indexRead = list.entries.some((candidate) => candidate.language === 'hebrew');
-      setArticle({ status: 'failed', message: indexRead ? m.hebrewNotListed : m.hebrewIndexFailed });
-      return;
-    }
-    const controller = new AbortController();
-    setArticle({ status: 'loading' });
-    loadStudyMarkdown(entry, {
-      ...(studies?.loader ? { loader: studies.loader } : {}),
-      ...(studies?.releases ? { releases: studies.releases } : {}),
-      signal: controller.signal,
-    }).then(
-      (markdown) => setArticle({ status: 'shown', markdown }),
-      (error: unknown) => {
-        if (controller.signal.aborted) return;
-        const mismatch = error instanceof StudyLoadError && error.kind === 'mismatch';
-        setArticle({ status: 'failed', message: mismatch ? m.hebrewMismatch : m.hebrewNotLoaded });
-      },
-    );
-    return () => controller.abort();
-  }, [list, entry, studies]);
+  const article = useStudyArticle(list?.installed.hebrew ? entry : undefined, studies);
+  const failure = list && failureMessage(list, entry, article);
 
   const html = useMemo(() => {
     if (!entry || article.status !== 'shown') return '';
@@ -89,14 +66,16 @@ export function HebrewStudyPage({ params, studies }: HebrewStudyPageProps): JSX.
         <p class="muted">{m.loadingArticle}</p>
       ) : !list.installed.hebrew ? (
         <p class="notice">{m.hebrewNotInstalled}</p>
-      ) : article.status === 'failed' ? (
+      ) : failure ? (
         <p class="notice library-alert" role="alert">
-          {article.message}
+          {failure}
         </p>
       ) : (
         entry && (
           <>
-            <h1>{entry.title}</h1>
+            <h1>
+              <StudyTitle entry={entry} />
+            </h1>
             {entry.subtitle && <p class="library-entry-subtitle">{entry.subtitle}</p>}
             <p class="muted">{m.byline(entry.author, entry.snapshotDate)}</p>
             <p class="muted">{m.hebrewNote}</p>

@@ -4,6 +4,8 @@ import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
+import { LibraryIndexContext } from './indexContext';
+import type { LibraryIndex } from './libraryIndex';
 import type { LibraryViewProps } from './registry';
 import { parseLibraryRoute } from './route';
 import { clearStudyMemory, type StudyLoadOptions } from './studies';
@@ -19,7 +21,7 @@ function options(files = studyFiles(), pinned = pinnedBoth): StudyLoadOptions {
   return { loader: new VerifiedLoader({ fetchJson: fetchFrom(files) }), releases: FIXTURE_RELEASES, pinned };
 }
 
-async function show(query: string, studies: StudyLoadOptions): Promise<void> {
+async function show(query: string, studies: StudyLoadOptions, index?: LibraryIndex): Promise<void> {
   const props: LibraryViewProps = {
     route: parseLibraryRoute(query),
     locationKey: query,
@@ -29,7 +31,14 @@ async function show(query: string, studies: StudyLoadOptions): Promise<void> {
     toggleBookmark: vi.fn(),
     listsChanged: vi.fn(),
   };
-  act(() => render(<StudyPage {...props} studies={studies} />, root));
+  act(() =>
+    render(
+      <LibraryIndexContext.Provider value={index}>
+        <StudyPage {...props} studies={studies} />
+      </LibraryIndexContext.Provider>,
+      root,
+    ),
+  );
   for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
@@ -56,6 +65,23 @@ describe('the Greek study page', () => {
     const website = [...root.querySelectorAll('a')].find((link) => link.textContent === m.readOn('studies.example'));
     expect(website?.getAttribute('href')).toBe('https://studies.example/greek/agape/');
     expect(root.textContent).toContain('n1904');
+  });
+
+  it('links to the word page of the lemma the library index files the study under', async () => {
+    const index = {
+      textReleaseId: 'n1904-test',
+      words: [
+        { lemmaId: 'g-logos', lemma: 'λόγος', articleSlugs: [] },
+        { lemmaId: 'g-agape', lemma: 'ἀγάπη', articleSlugs: ['agape'] },
+      ],
+    } as unknown as LibraryIndex;
+    await show('?view=articles&q=love&article=agape', options(), index);
+    const explore = [...root.querySelectorAll('a')].find((link) => link.textContent === m.exploreInLexicon('ἀγάπη'));
+    expect(explore?.getAttribute('href')).toBe('/library?view=lexicon&lemma=g-agape');
+    expect(root.querySelector('.study-occurrence-note')?.textContent).toContain('(n1904-test)');
+    expect(root.querySelector('h1 [lang="grc"]')?.textContent).toBe('ἀγάπη');
+    await show('?view=articles&article=graphe', options(), index);
+    expect(root.textContent).not.toContain('Greek lexicon');
   });
 
   it('replaces the body with its alert when the article is missing, mismatched or not listed', async () => {

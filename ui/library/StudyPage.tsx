@@ -3,58 +3,31 @@
  * build without the publisher's study release says so instead of showing any study.
  */
 import type { JSX } from 'preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useContext, useMemo } from 'preact/hooks';
 import { findEdition } from '../foundations/releases';
 import { linkAttributes } from '../foundations/outsideLinks';
 import { StudyList } from './CollectionLists';
+import { LibraryIndexContext } from './indexContext';
 import type { LibraryViewProps } from './registry';
 import { libraryRouteAddress } from './route';
-import { StudyLoadError, loadStudyList, loadStudyMarkdown, sharedStudyList, websiteHost, type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
+import { websiteHost, type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import { studyMessages as m } from './studyMessages';
+import { StudyTitle, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
-
-function studyList(options: StudyLoadOptions | undefined): Promise<Studies> {
-  return options ? loadStudyList(options) : sharedStudyList();
-}
 
 export function ArticlesView(props: LibraryViewProps): JSX.Element {
   return props.route.article ? <StudyPage {...props} /> : <StudyList {...props} />;
 }
 
-type Article = { status: 'loading' } | { status: 'shown'; markdown: string } | { status: 'failed'; message: string };
-
 export function StudyPage(props: LibraryViewProps & { readonly studies?: StudyLoadOptions }): JSX.Element {
   const { route, studies } = props;
-  const [list, setList] = useState<Studies | undefined>(undefined);
-  const [article, setArticle] = useState<Article>({ status: 'loading' });
-  useEffect(() => {
-    let live = true;
-    studyList(studies).then((loaded) => live && setList(loaded));
-    return () => {
-      live = false;
-    };
-  }, [studies]);
+  const list = useStudyList(studies);
   const entry = list?.entries.find((candidate) => candidate.language === 'greek' && candidate.slug === route.article);
-  useEffect(() => {
-    if (!list) return;
-    if (!entry) {
-      setArticle({ status: 'failed', message: m.pageNotLoaded });
-      return;
-    }
-    const controller = new AbortController();
-    setArticle({ status: 'loading' });
-    loadStudyMarkdown(entry, { ...(studies?.loader ? { loader: studies.loader } : {}), ...(studies?.releases ? { releases: studies.releases } : {}), signal: controller.signal }).then(
-      (markdown) => setArticle({ status: 'shown', markdown }),
-      (error: unknown) => {
-        if (controller.signal.aborted) return;
-        const mismatch = error instanceof StudyLoadError && error.kind === 'mismatch';
-        setArticle({ status: 'failed', message: mismatch ? m.pageMismatch : m.pageNotLoaded });
-      },
-    );
-    return () => controller.abort();
-  }, [list, entry, studies]);
+  const loaded = useStudyArticle(entry, studies);
+  // A slug the list does not hold has no article to load.
+  const article: StudyArticle = list && !entry ? { status: 'failed', kind: 'unreadable' } : loaded;
 
   const back = libraryRouteAddress(route, { article: '' });
   return (
@@ -82,9 +55,10 @@ function StudyBody({
 }: {
   list: Studies;
   entry: StudyEntry | undefined;
-  article: Article;
+  article: StudyArticle;
   route: LibraryViewProps['route'];
 }): JSX.Element {
+  const index = useContext(LibraryIndexContext);
   const html = useMemo(() => {
     if (!entry || article.status !== 'shown') return '';
     const greekStudy = (url: string) => {
@@ -95,17 +69,27 @@ function StudyBody({
   }, [list, entry, article, route]);
   const alert = article.status === 'failed' && (
     <p class="notice library-alert" role="alert">
-      {article.message}
+      {article.kind === 'mismatch' ? m.pageMismatch : m.pageNotLoaded}
     </p>
   );
   if (!entry) return <>{alert}</>;
-  const releaseId = findEdition('N1904')?.releaseId ?? TEXT_RELEASE;
+  const releaseId = index?.textReleaseId || findEdition('N1904')?.releaseId || TEXT_RELEASE;
+  const lemma = index?.words.find((word) => word.articleSlugs.includes(entry.slug));
   return (
     <>
-      <h1>{entry.title}</h1>
+      <h1>
+        <StudyTitle entry={entry} />
+      </h1>
       {entry.subtitle && <p class="library-entry-subtitle">{entry.subtitle}</p>}
       <p class="muted">{m.byline(entry.author, entry.snapshotDate)}</p>
       <p class="muted">{m.commentaryDistinct}</p>
+      {lemma && (
+        <p>
+          <a href={libraryRouteAddress(route, { view: 'lexicon', lemma: lemma.lemmaId, page: 1, article: '', category: '' })}>
+            {m.exploreInLexicon(entry.headword || lemma.lemma)}
+          </a>
+        </p>
+      )}
       {alert}
       {article.status === 'loading' && <p class="muted">{m.loadingArticle}</p>}
       {/* The markdown was rendered without raw HTML and its links rewritten; see studyMarkdown. */}

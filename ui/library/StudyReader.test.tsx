@@ -33,6 +33,12 @@ describe('the study reader', () => {
     expect(document.activeElement?.textContent).toBe(m.defaultClose);
     expect(dialog()?.textContent).toContain('By A. Writer · Saved 2026-10-30');
     expect(dialog()?.querySelector('.study-markdown')?.innerHTML).not.toContain('editorial');
+    expect(dialog()?.querySelector('h2 [lang]')?.outerHTML).toBe('<span lang="grc">ἀγάπη</span>');
+    // The help counts the installed Greek studies and names the website they come from.
+    const help = dialog()?.querySelector('.study-reader-help')?.textContent ?? '';
+    expect(help).toContain(m.helpSummary);
+    expect(help).toContain('All 2 approved Greek articles open here, with links to the articles on studies.example.');
+    expect(help.endsWith(m.helpOffline)).toBe(true);
     const graphe = [...dialog()!.querySelectorAll<HTMLElement>('.study-markdown button')].find((button) => button.textContent === 'Graphē')!;
     act(() => graphe.click());
     await settle();
@@ -49,6 +55,8 @@ describe('the study reader', () => {
     await open(studyFiles(), 'ab');
     expect(dialog()?.textContent).toContain(m.hebrewNote);
     expect(dialog()?.querySelector('.study-occurrence-note')).toBeNull();
+    const headword = dialog()?.querySelector('h2 [lang]');
+    expect([headword?.textContent, headword?.getAttribute('lang'), headword?.getAttribute('dir')]).toEqual(['אָב', 'he', 'rtl']);
   });
 
   it('keeps title, byline and website link under the alert when the article fails', async () => {

@@ -6,10 +6,11 @@ import { render, type JSX } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { findEdition } from '../foundations/releases';
 import { linkAttributes } from '../foundations/outsideLinks';
-import { loadStudyMarkdown, websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
+import { websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import './studyReader.css';
 import { studyMessages as m } from './studyMessages';
+import { StudyTitle, useStudyArticle } from './useStudyArticle';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
 
@@ -55,8 +56,6 @@ export function openStudyReader(list: StudyList, entry: StudyEntry, options: Stu
   render(<StudyReaderDialog key={entry.url} list={list} first={entry} options={options} close={close} />, host);
 }
 
-type Article = { status: 'loading' } | { status: 'shown'; markdown: string } | { status: 'failed' };
-
 function StudyReaderDialog({
   list,
   first,
@@ -70,26 +69,13 @@ function StudyReaderDialog({
 }): JSX.Element {
   const [entry, setEntry] = useState(first);
   const [back, setBack] = useState<readonly StudyEntry[]>([]);
-  const [article, setArticle] = useState<Article>({ status: 'loading' });
+  const article = useStudyArticle(entry, options.load);
   const dialog = useRef<HTMLDivElement>(null);
-  const scroller = () => dialog.current?.parentElement;
 
+  // Every study shown starts at its top with focus on the dialog's first button.
   useEffect(() => {
-    const controller = new AbortController();
-    setArticle({ status: 'loading' });
-    const load = options.load;
-    loadStudyMarkdown(entry, {
-      ...(load?.loader ? { loader: load.loader } : {}),
-      ...(load?.releases ? { releases: load.releases } : {}),
-      signal: controller.signal,
-    }).then(
-      (markdown) => setArticle({ status: 'shown', markdown }),
-      () => controller.signal.aborted || setArticle({ status: 'failed' }),
-    );
-    // Every study shown starts at its top with focus on the dialog's first button.
-    scroller()?.scrollTo?.(0, 0);
+    dialog.current?.parentElement?.scrollTo?.(0, 0);
     dialog.current?.querySelector('button')?.focus();
-    return () => controller.abort();
   }, [entry]);
 
   const html = useMemo(
@@ -146,7 +132,9 @@ function StudyReaderDialog({
             {options.closeLabel ?? m.defaultClose}
           </button>
         </div>
-        <h2 id="study-reader-title">{entry.title}</h2>
+        <h2 id="study-reader-title">
+          <StudyTitle entry={entry} />
+        </h2>
         {previous && (
           <button type="button" class="study-reader-back" onClick={goBack}>
             {m.backTo(previous.title)}
@@ -170,6 +158,22 @@ function StudyReaderDialog({
           </a>
           {m.internetRequired}
         </p>
+        <ReaderHelp list={list} />
     </div>
+  );
+}
+
+/** What the reader's studies are and where their counts come from; only with the Greek studies installed. */
+function ReaderHelp({ list }: { list: StudyList }): JSX.Element | null {
+  const greek = list.entries.filter((study) => study.language === 'greek');
+  if (greek.length === 0) return null;
+  return (
+    <details class="study-reader-help">
+      <summary>{m.helpSummary}</summary>
+      <p class="muted">
+        {m.help(new Intl.NumberFormat('en-US').format(greek.length), websiteHost(greek[0]!))}
+        {m.helpOffline}
+      </p>
+    </details>
   );
 }

@@ -4,10 +4,10 @@ import { act } from 'preact/test-utils';
 import { describe, expect, it, vi } from 'vitest';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
-import { loadStudyList } from './studies';
+import { loadStudyList, type StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
 import { FIXTURE_RELEASES, SITE, fetchFrom, pinnedBoth, studyFiles } from './testing/studyFixtures';
-import { makeWordStudyLink } from './WordStudyLink';
+import { makeStudyLink, makeWordStudyLink } from './WordStudyLink';
 
 let root: HTMLElement;
 renderRoot((element) => (root = element));
@@ -41,6 +41,44 @@ describe('the word-study link', () => {
     await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'));
     act(() => document.querySelector<HTMLButtonElement>('dialog.study-reader button')!.click());
     expect(document.querySelector('dialog.study-reader')).toBeNull();
+    await vi.waitFor(() => expect(document.activeElement).toBe(button));
+  });
+});
+
+describe('the Hebrew views\' study link', () => {
+  const noIndex = () => {
+    const files = studyFiles();
+    delete files['/kp/hebrew-test-v1/index.json'];
+    return () => loadStudyList({ loader: new VerifiedLoader({ fetchJson: fetchFrom(files) }), releases: FIXTURE_RELEASES, pinned: pinnedBoth });
+  };
+  const pending = () => new Promise<StudyList>(() => undefined);
+
+  async function link(load: () => Promise<StudyList>): Promise<HTMLElement> {
+    const Link = makeStudyLink(load);
+    act(() => render(<Link address={`${SITE}/hebrew/ab/`}>ʾāb — Father</Link>, root));
+    for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    return root;
+  }
+
+  it('opens a listed study, falls back to the website when the list failed, and waits while it loads', async () => {
+    const cases: [string, () => Promise<StudyList>, string][] = [
+      ['listed', fixtureList(), '<button type="button" class="study-link">ʾāb — Father</button>'],
+      ['loading', pending, `<button type="button" class="study-link" disabled="">${m.loadingStudy}</button>`],
+    ];
+    for (const [name, load, html] of cases) expect((await link(load)).innerHTML, name).toBe(html);
+    // The Hebrew index is unreadable: the Greek studies stay, this one goes to the website.
+    const fallback = await link(noIndex());
+    expect([fallback.querySelector('a')?.getAttribute('href'), fallback.textContent]).toEqual([`${SITE}/hebrew/ab/`, `ʾāb — Father${m.websiteSuffix}`]);
+  });
+
+  it('opens the reader with the return label and hands focus back', async () => {
+    await link(fixtureList());
+    const button = root.querySelector('button')!;
+    act(() => button.click());
+    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('ʾāb (אָב)'));
+    const close = document.querySelector<HTMLButtonElement>('dialog.study-reader button')!;
+    expect(close.textContent).toBe(m.defaultHebrewClose);
+    act(() => close.click());
     await vi.waitFor(() => expect(document.activeElement).toBe(button));
   });
 });

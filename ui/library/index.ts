@@ -27,6 +27,7 @@ export {
 } from './route';
 export { collectionLabels } from './messages';
 export { installLibrary } from './install';
+export { StudyArticleProvider } from './StudyCollectionsAlert';
 
 /** The workspace at `/library`; its module loads when a document opens the library. */
 export const LibraryWorkspace: ComponentType<Record<string, never>> = lazyView(() =>

@@ -2,7 +2,7 @@
 import type { JSX } from 'preact';
 import './hebrewStudy.css';
 import type { GlossRow, HebrewIndex, HebrewToken, MorphologyFile } from './hebrewTypes';
-import { HebrewWordAnalysis, wordStudies } from './HebrewWordAnalysis';
+import { HebrewStudyLink, HebrewWordAnalysis, wordStudies } from './HebrewWordAnalysis';
 import { hebrewReaderMessages as r, hebrewStudyMessages as m } from './hebrewMessages';
 
 export const HEBREW_READER_HEADING_ID = 'hebrew-reader-word-heading';
@@ -56,11 +56,7 @@ export function HebrewReaderDetails(props: HebrewReaderDetailsProps): JSX.Elemen
                 <ul>
                   {studies.map((study) => (
                     <li key={study.slug}>
-                      <a href={study.url ?? '#'} rel="external noopener">
-                        {study.transliteration ?? study.slug}
-                        {m.studyJoin}
-                        {study.description ?? ''}
-                      </a>
+                      <HebrewStudyLink study={study} />
                       {r.studyByline}
                     </li>
                   ))}

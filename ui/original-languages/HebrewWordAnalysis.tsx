@@ -21,6 +21,27 @@ export function wordStudies(index: HebrewIndex | undefined, verseTokens: readonl
   return (index?.articles ?? []).filter((study) => studyMatchesWord(study, verseTokens, token.id));
 }
 
+/**
+ * A study's link: its transliteration, " — " and its description. It opens in the program when the
+ * library placed its study link here and the study is installed, else on the website.
+ */
+export function HebrewStudyLink({ study }: { readonly study: HebrewStudy }): JSX.Element {
+  const content = (
+    <>
+      {study.transliteration ?? study.headword ?? study.slug}
+      {m.studyJoin}
+      {study.description ?? ''}
+    </>
+  );
+  const { StudyLink } = hebrewViewExtensions();
+  if (StudyLink && study.url) return <StudyLink address={study.url}>{content}</StudyLink>;
+  return (
+    <a href={study.url ?? '#'} rel="external noopener">
+      {content}
+    </a>
+  );
+}
+
 interface HebrewWordAnalysisProps {
   readonly token: HebrewToken;
   readonly index: HebrewIndex | undefined;

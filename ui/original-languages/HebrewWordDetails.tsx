@@ -1,7 +1,7 @@
 /** The details of one Hebrew word in the study pane: its analysis, gloss, dictionaries, occurrences and studies. */
 import type { JSX, RefObject } from 'preact';
 import type { GlossRow, HebrewIndex, HebrewToken, MorphologyFile } from './hebrewTypes';
-import { HebrewWordAnalysis, wordStudies } from './HebrewWordAnalysis';
+import { HebrewStudyLink, HebrewWordAnalysis, wordStudies } from './HebrewWordAnalysis';
 import { hebrewStudyMessages as m } from './hebrewMessages';
 
 export const HEBREW_DETAILS_HEADING_ID = 'hebrew-word-heading';
@@ -40,11 +40,7 @@ export function HebrewWordDetails(props: HebrewWordDetailsProps): JSX.Element {
                 {m.studyAuthor}
                 {study.author ?? ''}
               </p>
-              <a href={study.url ?? '#'} rel="external noopener">
-                {study.transliteration ?? study.headword ?? study.slug}
-                {m.studyJoin}
-                {study.description ?? ''}
-              </a>
+              <HebrewStudyLink study={study} />
             </li>
           ))}
         </ul>

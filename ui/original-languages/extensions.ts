@@ -4,7 +4,7 @@
  * part registers its view, its place stays empty (the word-study link falls back to a plain
  * outside link to the study on the publisher's website).
  */
-import type { ComponentType } from 'preact';
+import type { ComponentChildren, ComponentType } from 'preact';
 import type { WordStudyLink } from './lexicons';
 
 export interface HeadingMatchesProps {
@@ -43,10 +43,20 @@ export function resetGreekViewExtensions(): void {
   extensions = {};
 }
 
+export interface HebrewStudyLinkProps {
+  /** The study's address on the author's website. */
+  readonly address: string;
+  readonly children: ComponentChildren;
+  /** The label of the study reader's close button. */
+  readonly returnLabel?: string;
+}
+
 /** What other parts of the program add to the Hebrew views. */
 export interface HebrewViewExtensions {
   /** The library's Hebrew Word Explorer exists: word details link their keys' occurrences to it. */
   readonly explorer?: boolean;
+  /** Opens a word study in the program; until one is registered, studies open on the website. */
+  readonly StudyLink?: ComponentType<HebrewStudyLinkProps>;
 }
 
 let hebrewExtensions: HebrewViewExtensions = {};
