@@ -5,6 +5,7 @@
  */
 import type { ComponentType } from 'preact';
 import { lazyView } from '../foundations/shell';
+import type { HebrewStudyCardsProps } from './HebrewStudyCards';
 
 export {
   isLibraryViewRegistered,
@@ -42,3 +43,7 @@ export const HebrewStudyPage: ComponentType<{ readonly params: URLSearchParams }
 export const loadPacketCommentary = () => import('./works/packetCommentary');
 /** What a study packet takes from the word studies; the code loads on first use. */
 export const loadPacketStudies = () => import('./packetStudies');
+/** The Hebrew word studies as cards, in the Hebrew collection; loads on first use. */
+export const HebrewStudyCards: ComponentType<HebrewStudyCardsProps> = lazyView(() =>
+  import('./HebrewStudyCards').then((module) => module.HebrewStudyCards),
+);

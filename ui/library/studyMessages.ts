@@ -35,6 +35,13 @@ export const studyMessages = {
   backToHebrew: (explorer: boolean) => `← Back to ${explorer ? 'Hebrew Word Explorer' : 'Hebrew Word Studies'}`,
   commentaryDistinct: 'Commentary is distinct from Scripture and dictionary data.',
   exploreInLexicon: (headword: string) => `Explore ${headword} in the Greek lexicon and New Testament occurrences →`,
+  hebrewStudiesRegion: 'Kestrel Press Hebrew studies',
+  hebrewStudyCount: (count: string, n: number) => `${count} ${n === 1 ? 'word study' : 'word studies'}`,
+  noHebrewStudies: 'No Hebrew word studies match these filters.',
+  hebrewStudyLine: 'Hebrew word study',
+  hebrewStudyByline: (author: string) => `By ${author} · Kestrel Press commentary`,
+  readTheStudy: 'Read the study →',
+  exploreOccurrences: 'Explore occurrences →',
   helpSummary: 'About these word studies',
   help: (count: string, host: string) =>
     `Greek word associations use the pinned September 6, 2026 Word Explorer index and its reviewed aliases. All ${count} approved Greek articles open here, with links to the articles on ${host}. Each article identifies its saved date. Article quotations remain part of the authored Kestrel Press commentary, separate from the Scripture editions. Unless individually labeled otherwise, occurrence counts are NFC-normalized lemma totals from the main reading of pinned Nestle 1904 release n1904-2026-09-05-m2-v1. They exclude cognate lemmas, variant readings, the appended shorter ending, and two verses whose analysis is unavailable. Other editions or explicitly combined word families can produce different totals.`,

@@ -7,11 +7,22 @@ import type { JSX } from 'preact';
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { hebrewExplorerAddress, readerReturn, sourceReaderAddress } from '../foundations/addresses';
 import { Link } from '../foundations/Link';
-import { HebrewStudyPage, type LibraryViewProps } from '../library';
-import { LEMMA_KEY, hebrewCorpus, sourceReferenceLabel } from './hebrew';
+import { HebrewStudyCards, HebrewStudyPage, type LibraryViewProps } from '../library';
+import { LEMMA_KEY, sourceReferenceLabel } from './hebrew';
 import { DictionaryBlock } from './HebrewDictionary';
-import { hebrewGlosses } from './hebrewGlosses';
-import { KEYS_PER_PAGE, OCCURRENCES_PER_PAGE, dictionaryLine, filterLemmaKeys, type DictionaryRowText, pageOf, pageParameter, verseContext, type ContextPart } from './hebrewExplorer';
+import { useHebrewSources } from './hebrewSources';
+import {
+  KEYS_PER_PAGE,
+  OCCURRENCES_PER_PAGE,
+  dictionaryLine,
+  filterLemmaKeys,
+  filterStudies,
+  type DictionaryRowText,
+  pageOf,
+  pageParameter,
+  verseContext,
+  type ContextPart,
+} from './hebrewExplorer';
 import { hebrewDictionaryMessages, hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
 import type { HebrewDictionaryRow, HebrewIndex, HebrewLemmaFile, HebrewLemmaOccurrence } from './hebrewTypes';
 import './hebrewStudy.css';
@@ -41,15 +52,99 @@ function Pager({ label, page, pages, go }: { label: string; page: number; pages:
 
 /**
  * The library's Hebrew collection: the explorer for a key or with `words=1`, else the Hebrew Word
- * Studies, whose release this build does not hold.
+ * Studies — the publisher's studies when this tree holds their release, else a notice saying it
+ * does not.
  */
 export function HebrewExplorer(props: LibraryViewProps): JSX.Element {
   if (props.params.get('article')) return <HebrewStudyPage params={props.params} />;
   const explorer = (props.params.get('hebrew') ?? '') !== '' || props.params.get('words') === '1';
-  return explorer ? <WordExplorer {...props} /> : <HebrewStudies returnTo={readerReturn(props.params.get('returnTo'))} />;
+  return explorer ? <WordExplorer {...props} /> : <HebrewStudies {...props} />;
 }
 
-function HebrewStudies({ returnTo }: { returnTo: string }): JSX.Element {
+/** The index with its studies, read when the view is built; a result for a replaced view is dropped. */
+function useHebrewIndex(load: boolean): Load<HebrewIndex> {
+  const { corpus } = useHebrewSources();
+  const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
+  useEffect(() => {
+    if (!load) return undefined;
+    let live = true;
+    corpus
+      .loadHebrewIndex()
+      .then(
+        (value) => live && setIndex({ status: 'ready', value }),
+        (error: unknown) => live && setIndex({ status: 'failed', message: messageOf(error) }),
+      );
+    return () => {
+      live = false;
+    };
+  }, [load, corpus]);
+  return index;
+}
+
+/** The filter form: the trimmed input becomes the query, on page 1. */
+function FilterForm({ query, help, rewrite }: { query: string; help: string; rewrite: (changes: { q?: string; page?: number }) => void }): JSX.Element {
+  const [input, setInput] = useState(query);
+  return (
+    <form
+      class="research-form"
+      role="search"
+      onSubmit={(event) => {
+        event.preventDefault();
+        rewrite({ q: input.trim(), page: 1 });
+      }}
+    >
+      <div class="research-row">
+        <label class="research-query">
+          <span>{m.find}</span>
+          <input type="search" value={input} onInput={(event) => setInput(event.currentTarget.value)} />
+        </label>
+      </div>
+      <button type="submit" class="research-submit">
+        {m.search}
+      </button>
+      <p class="research-muted">
+        {help}{' '}
+        <a href="/library?view=fulltext" data-library-top="">
+          {m.searchResourceText}
+        </a>
+      </p>
+    </form>
+  );
+}
+
+/** Writes the filter's query (removed when empty) and the page into the current history entry. */
+function rewriter(params: URLSearchParams, navigate: LibraryViewProps['navigate']) {
+  return (changes: { q?: string; page?: number }): void => {
+    const next = new URLSearchParams(params);
+    const q = changes.q ?? params.get('q') ?? '';
+    if (q) next.set('q', q);
+    else next.delete('q');
+    next.set('page', String(changes.page ?? 1));
+    navigate(`/library?${next.toString()}`, { replace: true });
+  };
+}
+
+function HebrewStudies(props: LibraryViewProps): JSX.Element {
+  const { params } = props;
+  const returnTo = readerReturn(params.get('returnTo'));
+  const installed = useHebrewSources().corpus.studiesInstalled();
+  const index = useHebrewIndex(installed);
+  const query = params.get('q') ?? '';
+  const studies = useMemo(
+    () => (index.status === 'ready' ? filterStudies(index.value.articles, '', query) : []),
+    [index, query],
+  );
+  const studiesPart = (
+    <>
+      <p class="eyebrow">{m.studiesType}</p>
+      <p class="research-intro">{m.studiesIntro}</p>
+      <p>
+        <a href={`${hebrewExplorerAddress(undefined, returnTo)}&words=1`} data-library-top="">
+          {m.exploreWords}
+        </a>
+      </p>
+    </>
+  );
   return (
     <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.studiesRegion}>
       <p>
@@ -58,32 +153,48 @@ function HebrewStudies({ returnTo }: { returnTo: string }): JSX.Element {
         </a>
       </p>
       <h2 class="research-title">{m.studiesRegion}</h2>
-      <p class="eyebrow">{m.studiesType}</p>
-      <p class="research-intro">{m.studiesIntro}</p>
-      <p class="notice">{m.studiesNotInstalled}</p>
-      <p>
-        <a href={`${hebrewExplorerAddress(undefined, returnTo)}&words=1`} data-library-top="">
-          {m.exploreWords}
-        </a>
-      </p>
+      {!installed ? (
+        <>
+          {studiesPart}
+          <p class="notice">{m.studiesNotInstalled}</p>
+        </>
+      ) : (
+        <>
+          {index.status === 'failed' && <p role="alert" class="research-error">{index.message}</p>}
+          {index.status === 'loading' && <p role="status">{m.loadingIndex}</p>}
+          <FilterForm key={query} query={query} help={m.studiesHelp} rewrite={rewriter(params, props.navigate)} />
+          {studiesPart}
+          {index.status === 'ready' && (
+            <HebrewStudyCards
+              studies={studies}
+              params={params}
+              explored=""
+              returnTo={returnTo}
+              ready
+              bookmarks={props.bookmarks}
+              toggleBookmark={props.toggleBookmark}
+            />
+          )}
+        </>
+      )}
     </section>
   );
 }
 
-function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
+function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryViewProps): JSX.Element {
+  const { corpus, glosses } = useHebrewSources();
   const key = params.get('hebrew') ?? '';
   const query = params.get('q') ?? '';
   const page = pageParameter(params.get('page'));
   const returnTo = readerReturn(params.get('returnTo'));
   const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
   const [lemma, setLemma] = useState<Load<HebrewLemmaFile>>({ status: 'loading' });
-  const [input, setInput] = useState(query);
   const [rows, setRows] = useState<Load<ReadonlyMap<string, DictionaryRowText>>>({ status: 'loading' });
 
   // The dictionary index loads once per view: its headwords, transliterations and glosses filter the keys.
   useEffect(() => {
     let live = true;
-    hebrewGlosses()
+    glosses
       .loadHebrewDictionaryFile('index.json')
       .then(
         (file) => {
@@ -106,7 +217,7 @@ function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
 
   useEffect(() => {
     let live = true;
-    hebrewCorpus()
+    corpus
       .loadHebrewIndex()
       .then(
         (value) => live && setIndex({ status: 'ready', value }),
@@ -115,7 +226,7 @@ function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
     if (key !== '') {
       if (!LEMMA_KEY.test(key)) setLemma({ status: 'failed', message: sourceEditionMessages.unknownLemmaKey });
       else
-        hebrewCorpus()
+        corpus
           .loadHebrewLemma(key)
           .then(
             (value) => live && setLemma({ status: 'ready', value }),
@@ -128,14 +239,7 @@ function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
   }, [key]);
 
   const here = `/library?${params.toString()}`;
-  const rewrite = (changes: { q?: string; page?: number }): void => {
-    const next = new URLSearchParams(params);
-    const q = changes.q ?? query;
-    if (q) next.set('q', q);
-    else next.delete('q');
-    next.set('page', String(changes.page ?? 1));
-    navigate(`/library?${next.toString()}`, { replace: true });
-  };
+  const rewrite = rewriter(params, navigate);
   const home = hebrewExplorerAddress(undefined, returnTo);
   const form = index.status === 'ready' ? index.value.lemmas.find((entry) => entry.key === key) : undefined;
 
@@ -170,12 +274,21 @@ function WordExplorer({ params, navigate }: LibraryViewProps): JSX.Element {
           rows={rows.status === 'ready' ? rows.value : undefined}
           query={query}
           page={page}
-          input={input}
-          setInput={setInput}
           rewrite={rewrite}
         />
       )}
 
+      {key !== '' && index.status === 'ready' && corpus.studiesInstalled() && (
+        <HebrewStudyCards
+          studies={filterStudies(index.value.articles, key, query)}
+          params={params}
+          explored={key}
+          returnTo={returnTo}
+          ready={lemma.status !== 'loading'}
+          bookmarks={bookmarks}
+          toggleBookmark={toggleBookmark}
+        />
+      )}
       {key !== '' && (
         <>
           <header class="hebrew-explorer-key">
@@ -222,41 +335,19 @@ function KeyList({
   rows,
   query,
   page,
-  input,
-  setInput,
   rewrite,
 }: {
   index: HebrewIndex;
   rows: ReadonlyMap<string, DictionaryRowText> | undefined;
   query: string;
   page: number;
-  input: string;
-  setInput: (value: string) => void;
   rewrite: (changes: { q?: string; page?: number }) => void;
 }): JSX.Element {
-  const shown = useMemo(() => filterLemmaKeys(index.lemmas, query, rows), [index, query, rows]);
+  const shown = useMemo(() => filterLemmaKeys(index.lemmas, query, rows, index.articles), [index, query, rows]);
   const current = pageOf(shown, page, KEYS_PER_PAGE);
   return (
     <>
-      <form
-        class="research-form"
-        role="search"
-        onSubmit={(event) => {
-          event.preventDefault();
-          rewrite({ q: input.trim(), page: 1 });
-        }}
-      >
-        <div class="research-row">
-          <label class="research-query">
-            <span>{m.find}</span>
-            <input type="search" value={input} onInput={(event) => setInput(event.currentTarget.value)} />
-          </label>
-        </div>
-        <button type="submit" class="research-submit">
-          {m.search}
-        </button>
-        <p class="research-muted">{m.help}</p>
-      </form>
+      <FilterForm key={query} query={query} help={m.help} rewrite={rewrite} />
       <p class="research-status" role="status">
         {m.keys(numbers.format(shown.length))}
       </p>
@@ -282,11 +373,12 @@ function KeyList({
 
 /** The occurrence's verse, right to left, its own word marked; its surface form while the book loads. */
 function VerseContext({ occurrence }: { occurrence: HebrewLemmaOccurrence }): JSX.Element {
+  const { corpus } = useHebrewSources();
   const [parts, setParts] = useState<ContextPart[] | null | undefined>(undefined);
   useEffect(() => {
     let live = true;
     setParts(undefined);
-    hebrewCorpus()
+    corpus
       .loadSourceBook('WLC', occurrence.reference.split('.')[0] ?? '')
       .then(
         (book) => live && setParts(verseContext(book, occurrence.reference, occurrence.token)),

@@ -118,6 +118,8 @@ export interface HebrewCorpus {
   loadSourceBook(edition: SourceEditionCode, code: string): Promise<SourceBook>;
   loadHebrewAnalysis(code: string, chapter: number): Promise<HebrewAnalysisFile>;
   loadHebrewIndex(): Promise<HebrewIndex>;
+  /** Whether this tree holds a Hebrew studies release (none is not an error). */
+  studiesInstalled(): boolean;
   loadHebrewLemma(key: string): Promise<HebrewLemmaFile>;
   loadMorphology(): Promise<MorphologyFile>;
   loadNotice(): Promise<string>;
@@ -201,6 +203,10 @@ class HebrewCorpusImpl implements HebrewCorpus {
       throw fail(messages.unreadable);
     }
     return file as unknown as HebrewAnalysisFile;
+  }
+
+  studiesInstalled(): boolean {
+    return this.studyCount() !== undefined;
   }
 
   loadHebrewIndex(): Promise<HebrewIndex> {

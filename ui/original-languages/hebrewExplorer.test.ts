@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { KEYS_PER_PAGE, dictionaryLine, filterLemmaKeys, normaliseHebrewFilter, pageOf, pageParameter, verseContext, type DictionaryRowText } from './hebrewExplorer';
+import { KEYS_PER_PAGE, dictionaryLine, filterLemmaKeys, filterStudies, normaliseHebrewFilter, pageOf, pageParameter, verseContext, type DictionaryRowText } from './hebrewExplorer';
 
 const lemmas = [
   { key: 'H2617a', form: 'חֶ֫סֶד', count: 3 },
@@ -120,5 +120,32 @@ describe('dictionary rows in the key filter', () => {
     expect(dictionaryLine(rows.get('H2617a')!)).toBe(' · ḥesed · goodness, kindness');
     expect(dictionaryLine(rows.get('H1')!)).toBe(` · ʾāb · ${'x'.repeat(160)}…`);
     expect(dictionaryLine({ headword: 'אָב', transliteration: 'ʾāb', gloss: '' })).toBe(' · ʾāb');
+  });
+});
+
+describe('studies in the filters', () => {
+  const studies = [
+    { slug: 'hesed', headword: 'חֶסֶד', transliteration: 'ḥesed', description: 'Steadfast love', keys: ['H2617a'] },
+    { slug: 'ab', headword: 'אָב', transliteration: 'ʾāb', description: 'Father', keys: ['H1'] },
+    { slug: 'ebed-yhwh', headword: 'עֶבֶד יְהוָה', transliteration: 'ʿebed YHWH', description: 'Servant of the LORD', keys: ['H5650', 'H3068'] },
+  ];
+
+  it.each([
+    // Locale comparison sorts the leading ʾ and ʿ after the letters.
+    ['', '', ['hesed', 'ab', 'ebed-yhwh']],
+    ['H3068', '', ['ebed-yhwh']],
+    ['', 'love', ['hesed']],
+    // A pointed query finds the study its unpointed form finds, and transliterations fold their marks.
+    ['', 'חֶסֶד', ['hesed']],
+    ['', 'hesed', ['hesed']],
+    ['', 'h5650', ['ebed-yhwh']],
+    ['H1', 'love', []],
+  ])('key %j and query %j give %j, by transliteration', (key, query, slugs) => {
+    expect(filterStudies(studies, key, query).map((study) => study.slug)).toEqual(slugs);
+  });
+
+  it('find a key through the studies filed under it', () => {
+    expect(filterLemmaKeys(lemmas, 'father').map((lemma) => lemma.key)).toEqual([]);
+    expect(filterLemmaKeys(lemmas, 'father', undefined, studies).map((lemma) => lemma.key)).toEqual(['H1']);
   });
 });

@@ -1,7 +1,8 @@
 /** The Hebrew Word Explorer's filtering and paging, apart from its view. */
-import type { HebrewDictionaryRow, HebrewIndexLemma, SourceBook } from './hebrewTypes';
+import type { HebrewDictionaryRow, HebrewIndexLemma, HebrewStudy, SourceBook } from './hebrewTypes';
 
 export const KEYS_PER_PAGE = 40;
+export const STUDIES_PER_PAGE = 24;
 export const OCCURRENCES_PER_PAGE = 30;
 
 const POINTS = /[\u0591-\u05BD\u05BF-\u05C7]/g;
@@ -15,21 +16,41 @@ export function normaliseHebrewFilter(text: string): string {
 export type DictionaryRowText = Pick<HebrewDictionaryRow, 'headword' | 'transliteration' | 'gloss'>;
 
 /**
- * The lemma keys whose key, source form or (with the dictionary index) dictionary headword,
- * transliteration or gloss hold the query, in index order.
+ * The lemma keys whose key, source form, (with the dictionary index) dictionary headword,
+ * transliteration or gloss, or the studies of that key hold the query, in index order.
  */
 export function filterLemmaKeys(
   lemmas: readonly HebrewIndexLemma[],
   query: string,
   rows?: ReadonlyMap<string, DictionaryRowText>,
+  studies: readonly HebrewStudy[] = [],
 ): HebrewIndexLemma[] {
   const wanted = normaliseHebrewFilter(query.trim());
   if (wanted === '') return [...lemmas];
+  const studyText = new Map<string, string>();
+  for (const study of studies) {
+    const text = [study.slug, study.transliteration, study.description, study.headword].join(' ');
+    for (const key of study.keys) studyText.set(key, `${studyText.get(key) ?? ''} ${text}`);
+  }
   return lemmas.filter((lemma) => {
     const row = rows?.get(lemma.key);
     const text = row ? `${lemma.key} ${lemma.form} ${row.headword} ${row.transliteration} ${row.gloss}` : `${lemma.key} ${lemma.form}`;
-    return normaliseHebrewFilter(text).includes(wanted);
+    return normaliseHebrewFilter(`${text}${studyText.get(lemma.key) ?? ''}`).includes(wanted);
   });
+}
+
+/**
+ * The studies of the explored key (all of them without one) whose slug, headword,
+ * transliteration, description or keys hold the query, by transliteration.
+ */
+export function filterStudies(studies: readonly HebrewStudy[], key: string, query: string): HebrewStudy[] {
+  const wanted = normaliseHebrewFilter(query.trim());
+  const text = (study: HebrewStudy) =>
+    normaliseHebrewFilter([study.slug, study.headword, study.transliteration, study.description, ...study.keys].join(' '));
+  return studies
+    .filter((study) => key === '' || study.keys.includes(key))
+    .filter((study) => wanted === '' || text(study).includes(wanted))
+    .sort((a, b) => (a.transliteration ?? '').localeCompare(b.transliteration ?? ''));
 }
 
 export const GLOSS_PREVIEW = 160;

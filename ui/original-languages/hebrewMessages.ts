@@ -184,6 +184,8 @@ export const hebrewExplorerMessages = {
   find: 'Find in this collection',
   search: 'Search',
   help: 'Search Hebrew forms, dictionary headwords, English glosses and source lemma keys.',
+  studiesHelp: 'Search Hebrew headwords, transliterations, glosses and source lemma keys.',
+  searchResourceText: 'Search resource text →',
   keys: (count: string) => `${count} source lemma keys`,
   occurrencesOfKey: (count: string) => ` · ${count} occurrences`,
   sourceForm: 'Source form',

@@ -1,0 +1,82 @@
+// @vitest-environment happy-dom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { describe, expect, it, vi } from 'vitest';
+import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures';
+import { renderRoot } from '../foundations/testing/renderRoot';
+import { parseLibraryRoute, type LibraryViewProps } from '../library';
+import { createHebrewCorpus } from './hebrew';
+import { HebrewExplorer } from './HebrewExplorer';
+import { createHebrewGlosses } from './hebrewGlosses';
+import { hebrewExplorerMessages as m, sourceEditionMessages } from './hebrewMessages';
+import { HebrewSourcesContext } from './hebrewSources';
+import { INVENTORY, STUDIES_PATH, corpusFiles, lexiconFiles, studiesIndex } from './testing/hebrewFixtures';
+
+let root: HTMLElement;
+renderRoot((element) => (root = element));
+
+/** The collection on the fixture corpus, with its two studies installed unless told otherwise. */
+async function show(query: string, change: { installed?: boolean; files?: (files: Record<string, Json>) => void } = {}): Promise<void> {
+  const files: Record<string, Json> = { ...corpusFiles(), ...lexiconFiles(), [STUDIES_PATH]: studiesIndex() };
+  change.files?.(files);
+  const fetch = fixtureFetch([], files);
+  const sources = {
+    corpus: createHebrewCorpus({ fetch, inventory: INVENTORY, studyCount: change.installed === false ? undefined : 2 }),
+    glosses: createHebrewGlosses({ fetch }),
+  };
+  const props: LibraryViewProps = {
+    route: parseLibraryRoute(`?${query}`),
+    locationKey: `?${query}`,
+    params: new URLSearchParams(query),
+    navigate: vi.fn(),
+    bookmarks: [],
+    toggleBookmark: vi.fn(),
+    listsChanged: vi.fn(),
+  };
+  act(() =>
+    render(
+      <HebrewSourcesContext.Provider value={sources}>
+        <HebrewExplorer {...props} />
+      </HebrewSourcesContext.Provider>,
+      root,
+    ),
+  );
+  for (let i = 0; i < 20; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+const cardTitles = () => [...root.querySelectorAll('.hebrew-study-cards h3')].map((title) => title.textContent);
+
+describe('the Hebrew Word Studies face', () => {
+  it('lists the installed studies by transliteration, filtered by the address query', async () => {
+    await show('view=hebrew');
+    expect(cardTitles()).toEqual(['bara', 'yehi or']);
+    expect(root.querySelector('form')?.textContent).toContain(m.studiesHelp);
+    expect([...root.querySelectorAll('form a')].map((link) => link.getAttribute('href'))).toEqual(['/library?view=fulltext']);
+    await show('view=hebrew&q=LIGHT');
+    expect(cardTitles()).toEqual(['yehi or']);
+  });
+
+  it('says the studies are not installed, and offers no filter, when the tree holds no release', async () => {
+    await show('view=hebrew', { installed: false });
+    expect(root.querySelector('.notice')?.textContent).toBe(m.studiesNotInstalled);
+    expect(root.querySelector('form')).toBeNull();
+    expect(root.querySelector('.hebrew-study-cards')).toBeNull();
+  });
+
+  it('shows an unreadable studies index as an alert', async () => {
+    await show('view=hebrew', { files: (files) => delete files[STUDIES_PATH] });
+    expect(root.querySelector('[role="alert"]')?.textContent).toBe(sourceEditionMessages.studiesUnreadable);
+    expect(root.querySelector('.hebrew-study-cards')).toBeNull();
+  });
+});
+
+describe('the explorer for one key', () => {
+  it('shows the studies of that key when installed, and nothing about studies otherwise', async () => {
+    await show('view=hebrew&hebrew=H1961');
+    expect(cardTitles()).toEqual(['yehi or']);
+    expect(root.querySelector('.hebrew-study-cards [role="status"]')?.textContent).toBe('1 word study');
+    await show('view=hebrew&hebrew=H1961', { installed: false });
+    expect(root.querySelector('.hebrew-study-cards')).toBeNull();
+    expect(root.textContent).not.toContain('word stud');
+  });
+});
