@@ -30,11 +30,12 @@ describe('start of the document', () => {
     });
     await page.goto(server.url + 'index.html?x=1#top');
     await page.locator('#app > *').first().waitFor();
-    const state = await page.evaluate(() => ({
-      address: location.pathname + location.search + location.hash,
-      added: history.length - (window as unknown as { entriesAtStart: number }).entriesAtStart,
-    }));
-    expect(state).toEqual({ address: '/?x=1#top', added: 0 });
+    const state = () =>
+      page.evaluate(() => ({
+        address: location.pathname + location.search + location.hash,
+        added: history.length - (window as unknown as { entriesAtStart: number }).entriesAtStart,
+      }));
+    await expect.poll(state).toEqual({ address: '/?x=1#top', added: 0 });
   });
 
   it.each(['read/jhn/3', 'read/JHN'])('shows the request error for /%s', async (path) => {
@@ -50,7 +51,7 @@ describe('start of the document', () => {
     expect(error.message).toBe('The edition XYZ is not installed.');
     await Promise.all([page.waitForURL(/\/read\/JHN\/1\?translation=BSB$/), page.getByRole('button', { name: 'Open John 1' }).click()]);
     await page.locator('article.scripture').waitFor();
-    expect(await page.locator('.passage-heading h1').textContent()).toBe('John 1');
+    await expect.poll(() => page.locator('.passage-heading h1').textContent()).toBe('John 1');
   });
 
   it('gives "Unknown chapter." for a chapter outside the registry', async () => {
@@ -110,11 +111,12 @@ describe('Sources & Editions', () => {
   it('lists the installed editions of the tree', async () => {
     await page.goto(server.url + 'about/sources');
     await page.getByRole('heading', { name: 'Berean Standard Bible' }).waitFor();
-    const texts = await page.getByRole('heading').allTextContents();
-    for (const name of ['Berean Standard Bible', 'Young’s Literal Translation (1898)', 'Nestle 1904 — historical critical Greek']) {
-      expect(texts).toContain(name);
-    }
+    const headings = () => page.getByRole('heading').allTextContents();
+    await expect
+      .poll(headings)
+      .toEqual(expect.arrayContaining(['Berean Standard Bible', 'Young’s Literal Translation (1898)', 'Nestle 1904 — historical critical Greek']));
     // BLB and MSB are not in the fixture tree.
-    expect(texts.join('\n')).not.toContain('Berean Literal Bible');
+    expect((await headings()).join('\n')).not.toContain('Berean Literal Bible');
+
   });
 });

@@ -21,11 +21,11 @@ async function open(path: string, ready: string): Promise<void> {
 describe('the commentary mode', () => {
   it("shows Barnes' note on John 3:16 with its citations previewing the BSB verse", async () => {
     await open('read/JHN/3?translation=BSB&passage=JHN.3.16&panel=commentary', '.commentary-section');
-    expect(await pane().locator('.commentary-title h3').textContent()).toBe("Barnes' Notes on the New Testament");
-    expect(await pane().locator('.commentary-section h4').allTextContents()).toEqual(['John 3:16']);
-    const note = (await pane().locator('.commentary-section .source-reading').textContent()) ?? '';
-    expect(note).toContain('Verse 16. For God so loved.');
-    if (real) expect(note).toContain('The world. All mankind.');
+    await expect.poll(() => pane().locator('.commentary-title h3').textContent()).toBe("Barnes' Notes on the New Testament");
+    await expect.poll(() => pane().locator('.commentary-section h4').allTextContents()).toEqual(['John 3:16']);
+    const note = () => pane().locator('.commentary-section .source-reading').textContent();
+    await expect.poll(note).toContain('Verse 16. For God so loved.');
+    if (real) await expect.poll(note).toContain('The world. All mankind.');
     const citation = pane().locator('a.citation-link').first();
     await citation.waitFor();
     await citation.focus();
@@ -41,13 +41,13 @@ describe('the commentary mode', () => {
 
   it('shows Clarke on Genesis 1 and reads the whole chapter on request', async () => {
     await open('read/GEN/1?translation=BSB&passage=GEN.1.1&panel=commentary', '.commentary-section');
-    expect(await pane().locator('.commentary-title h3').textContent()).toBe("Adam Clarke's Commentary on the Old Testament");
-    expect(await pane().locator('.commentary-section h4').first().textContent()).toBe('Genesis 1:1');
-    expect(await pane().locator('.commentary-section').textContent()).toContain('In the beginning - ');
+    await expect.poll(() => pane().locator('.commentary-title h3').textContent()).toBe("Adam Clarke's Commentary on the Old Testament");
+    await expect.poll(() => pane().locator('.commentary-section h4').first().textContent()).toBe('Genesis 1:1');
+    await expect.poll(() => pane().locator('.commentary-section').textContent()).toContain('In the beginning - ');
     await pane().getByRole('button', { name: 'Read chapter commentary' }).click();
     await pane().getByRole('button', { name: 'Show selected verses' }).waitFor();
-    expect(await pane().locator('.commentary-section').count()).toBe(0);
-    expect(await pane().getByRole('link', { name: 'Book introduction' }).getAttribute('href')).toBe(
+    await expect.poll(() => pane().locator('.commentary-section').count()).toBe(0);
+    await expect.poll(() => pane().getByRole('link', { name: 'Book introduction' }).getAttribute('href')).toBe(
       '/library?view=commentaries&commentary=clarke&commentaryBook=GEN&commentaryChapter=1&commentaryView=intro',
     );
   });
@@ -56,13 +56,13 @@ describe('the commentary mode', () => {
 describe('the background mode', () => {
   it('lists the encyclopedia articles citing John 3 and Esther 1:10', async () => {
     await open('read/JHN/3?translation=BSB&passage=JHN.3.1-JHN.3.36&panel=background', '.background-list a');
-    const labels = await pane().locator('.background-list a').allTextContents();
-    if (real) expect(labels).toContain('Nicodemus');
-    else expect(labels).toEqual(['Altar', 'Moses']);
+    const labels = () => pane().locator('.background-list a').allTextContents();
+    if (real) await expect.poll(labels).toContain('Nicodemus');
+    else await expect.poll(labels).toEqual(['Altar', 'Moses']);
     // The fixture tree has no Esther to read beside.
     if (!real) return;
     await open('read/EST/1?translation=BSB&passage=EST.1.10&panel=background', '.background-list a');
-    expect(await pane().locator('.background-list a').first().getAttribute('href')).toBe(
+    await expect.poll(() => pane().locator('.background-list a').first().getAttribute('href')).toBe(
       '/library?view=encyclopedias&work=isbe&entry=abagtha#encyclopedia-isbe-abagtha-p-0',
     );
   });
@@ -74,10 +74,10 @@ describe('the reader’s background references', () => {
     await page.locator('article.scripture p').first().waitFor();
     await page.locator('.study-actions button', { hasText: 'Background' }).click();
     await pane().locator('.background-list a').first().waitFor();
-    expect(new URL(page.url()).searchParams.get('passage')).toBe('JHN.3.1-JHN.3.36');
-    const labels = await pane().locator('.background-list a').allTextContents();
-    if (real) expect(labels).toEqual(expect.arrayContaining(['Nicodemus', 'Aenon']));
-    else expect(labels).toEqual(['Altar', 'Moses']);
+    await expect.poll(() => new URL(page.url()).searchParams.get('passage')).toBe('JHN.3.1-JHN.3.36');
+    const labels = () => pane().locator('.background-list a').allTextContents();
+    if (real) await expect.poll(labels).toEqual(expect.arrayContaining(['Nicodemus', 'Aenon']));
+    else await expect.poll(labels).toEqual(['Altar', 'Moses']);
   });
 });
 
@@ -86,13 +86,13 @@ describe('the Encyclopedias collection', () => {
     await page.goto(server.url + 'library?view=encyclopedias&work=isbe&entry=abagtha');
     const article = page.locator('.encyclopedia-article');
     await article.locator('a.citation-link').first().waitFor();
-    expect(await article.locator('.resource-header h2').textContent()).toBe('Abagtha');
+    await expect.poll(() => article.locator('.resource-header h2').textContent()).toBe('Abagtha');
     const citation = article.locator('a.citation-link', { hasText: 'Es 1:10' });
     expect(await citation.getAttribute('href')).toBe('/read/EST/1?translation=BSB&passage=EST.1.10');
     await citation.hover();
     const preview = article.locator('.citation-preview');
     await preview.waitFor();
-    expect(await preview.locator('.citation-preview-head').textContent()).toBe('BSB · Esther 1:10');
+    await expect.poll(() => preview.locator('.citation-preview-head').textContent()).toBe('BSB · Esther 1:10');
     await expect.poll(() => preview.locator('.citation-preview-text').textContent()).not.toBe('Loading BSB preview…');
     if (real) expect(await preview.locator('.citation-preview-text').textContent()).toContain('Abagtha');
   });
@@ -103,7 +103,7 @@ describe('the Encyclopedias collection', () => {
     await page.locator('.encyclopedia-letters').first().getByRole('button', { name: 'B', exact: true }).click();
     await expect.poll(() => page.evaluate(() => location.search)).toBe('?view=encyclopedias&letter=B');
     await expect.poll(async () => (await page.locator('.encyclopedia-rows a').first().textContent())?.[0]).toBe('B');
-    if (!real) expect(await page.locator('.encyclopedia-rows a').allTextContents()).toEqual(['Ben-']);
+    if (!real) await expect.poll(() => page.locator('.encyclopedia-rows a').allTextContents()).toEqual(['Ben-']);
   });
 });
 
@@ -116,21 +116,20 @@ describe('the commentary book search', () => {
     await form.getByRole('searchbox').fill(real ? 'nicodemus' : 'loved');
     await form.getByRole('button', { name: 'Search' }).click();
     await page.locator('.commentary-hits a').first().waitFor();
-    expect(await page.evaluate(() => location.search)).toBe(
+    await expect.poll(() => page.evaluate(() => location.search)).toBe(
       `?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=${real ? 'nicodemus' : 'loved'}`,
     );
     // The query is written over the entry, not added to the history.
     expect(await page.evaluate(() => history.length)).toBe(before);
-    const hits = await page.locator('.commentary-hits a').allTextContents();
-    expect(hits).toContain(real ? 'John 3:1' : 'John 3:16');
-    expect(await page.locator('.commentary-search-results [role=status]').textContent()).toMatch(/^\d+ matching paragraphs$/);
-    expect(await page.locator('.commentaries-collection .resource-header').count()).toBe(0);
+    await expect.poll(() => page.locator('.commentary-hits a').allTextContents()).toContain(real ? 'John 3:1' : 'John 3:16');
+    await expect.poll(() => page.locator('.commentary-search-results [role=status]').textContent()).toMatch(/^\d+ matching paragraphs$/);
+    await expect.poll(() => page.locator('.commentaries-collection .resource-header').count()).toBe(0);
 
     await form.getByRole('button', { name: 'Clear' }).click();
     await page.locator('.commentaries-collection .resource-header h2').waitFor();
-    expect(await page.locator('.commentary-hits').count()).toBe(0);
-    expect(await form.getByRole('searchbox').inputValue()).toBe('');
-    expect(await page.evaluate(() => location.search)).toBe('?view=commentaries&commentaryBook=JHN&commentaryChapter=3');
+    await expect.poll(() => page.locator('.commentary-hits').count()).toBe(0);
+    await expect.poll(() => form.getByRole('searchbox').inputValue()).toBe('');
+    await expect.poll(() => page.evaluate(() => location.search)).toBe('?view=commentaries&commentaryBook=JHN&commentaryChapter=3');
   });
 
   it('opens a hit at its paragraph', async () => {
@@ -158,7 +157,7 @@ describe('the encyclopedia index', () => {
     await page.locator('.encyclopedia-article .resource-header h2').waitFor();
     await page.getByRole('link', { name: '← Back to encyclopedia entries' }).first().click();
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-entry'))).toBe(entry);
-    expect(await page.evaluate(() => location.search)).toBe('?view=encyclopedias&letter=B');
+    await expect.poll(() => page.evaluate(() => location.search)).toBe('?view=encyclopedias&letter=B');
   });
 
   it('moves the focus to the list when a letter is chosen, and offers the about panel', async () => {
@@ -182,10 +181,9 @@ describe('encyclopedia heading matches', () => {
     await box.pressSequentially('o');
     const block = page.getByRole('complementary', { name: 'Encyclopedia heading matches' });
     await block.waitFor();
-    expect(await block.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · heading suggestions');
-    const labels = await block.locator('a').allTextContents();
-    expect(labels.length).toBeLessThanOrEqual(5);
-    expect(labels).toContain('Aaron · ISBE');
+    await expect.poll(() => block.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · heading suggestions');
+    await expect.poll(() => block.locator('a').allTextContents()).toContain('Aaron · ISBE');
+    expect(await block.locator('a').count()).toBeLessThanOrEqual(5);
     await block.getByRole('link', { name: 'Aaron · ISBE' }).click();
     await expect.poll(() => page.locator('.encyclopedia-article .resource-header h2').textContent()).toBe('Aaron');
     // Two letters are no term: the block goes away.
@@ -203,14 +201,14 @@ describe('encyclopedia heading matches', () => {
     const details = page.getByRole('region', { name: 'Selected Greek word' });
     const exact = details.getByRole('complementary', { name: 'Encyclopedia heading matches' });
     await exact.waitFor();
-    expect(await exact.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · exact heading matches');
-    expect(await exact.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
-    expect(await exact.textContent()).toContain('Heading matches are not lexical or word alignment.');
+    await expect.poll(() => exact.locator('.heading-matches-line').textContent()).toBe('Encyclopedia · exact heading matches');
+    await expect.poll(() => exact.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
+    await expect.poll(() => exact.textContent()).toContain('Heading matches are not lexical or word alignment.');
 
     await page.goto(server.url + 'library?view=lexicon&lemma=088e063630ad844a6dd6');
     const onPage = page.getByRole('complementary', { name: 'Encyclopedia heading matches' });
     await onPage.waitFor();
-    expect(await onPage.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
+    await expect.poll(() => onPage.locator('a').allTextContents()).toEqual(['Love · ISBE', "Love · Easton's Bible Dictionary"]);
 
     // אֱלֹהִים in Genesis 1:1: the dictionary's gloss "gods" is an ISBE heading.
     await page.goto(server.url + 'read/GEN/1?translation=BSB&passage=GEN.1.1&panel=hebrew');
@@ -218,6 +216,7 @@ describe('encyclopedia heading matches', () => {
     const dictionary = page.locator('[aria-label="Dictionary for H430"]');
     const hebrew = dictionary.getByRole('complementary', { name: 'Encyclopedia heading matches' });
     await hebrew.waitFor();
-    expect(await hebrew.locator('a').allTextContents()).toEqual(['Gods · ISBE']);
+    await expect.poll(() => hebrew.locator('a').allTextContents()).toEqual(['Gods · ISBE']);
+
   });
 });

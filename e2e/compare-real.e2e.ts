@@ -28,7 +28,7 @@ describe.skipIf(!realText)('comparing editions on the real text', () => {
     expect(await editionText('Nestle 1904 — historical critical Greek')).not.toContain('βασιλεία');
     expect(await editionText('Berean Standard Bible')).not.toContain('kingdom');
     await edition('Berean Standard Bible').locator('details.compare-notes summary').click();
-    expect(await edition('Berean Standard Bible').locator('details.compare-notes').innerText()).toContain(
+    await expect.poll(() => edition('Berean Standard Bible').locator('details.compare-notes').innerText()).toContain(
       'BYZ and TR include For Yours is the kingdom',
     );
     expect(await page.locator('.compare-readings').innerText()).toContain('Not installed in this build: Berean Literal Bible, Majority Standard Bible.');
@@ -59,11 +59,12 @@ describe.skipIf(!realText)('comparing editions on the real text', () => {
     for (const name of ['Young’s Literal Translation (1898)', 'Nestle 1904 — historical critical Greek', 'Robinson–Pierpont 2018']) {
       await page.getByRole('checkbox', { name }).uncheck();
     }
-    expect(await page.evaluate(() => location.search)).toContain('compareEditions=BSB%2CTR-BOYD');
+    await expect.poll(() => page.evaluate(() => location.search)).toContain('compareEditions=BSB%2CTR-BOYD');
     await page.getByRole('checkbox', { name: 'Berean Standard Bible' }).uncheck();
-    expect(await page.getByRole('checkbox', { name: 'Textus Receptus — Robinson transcription' }).isDisabled()).toBe(true);
+    await expect.poll(() => page.getByRole('checkbox', { name: 'Textus Receptus — Robinson transcription' }).isDisabled()).toBe(true);
     await page.getByRole('button', { name: 'Show all editions' }).click();
-    expect(await page.locator('article.compare-edition').count()).toBe(5);
-    expect(await page.evaluate(() => location.search)).not.toContain('compareEditions');
+    await expect.poll(() => page.locator('article.compare-edition').count()).toBe(5);
+    await expect.poll(() => page.evaluate(() => location.search)).not.toContain('compareEditions');
+
   });
 });

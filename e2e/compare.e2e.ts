@@ -18,10 +18,10 @@ describe('textual units from the BSB footnotes', () => {
     const marker = page.getByRole('button', { name: /^Textual note from the BSB’s footnote: Matthew 17:20–21/ });
     await marker.click();
     await page.locator('.compare-study').waitFor();
-    expect(await page.evaluate(() => location.pathname + location.search)).toBe(
+    await expect.poll(() => page.evaluate(() => location.pathname + location.search)).toBe(
       '/read/MAT/17?translation=BSB&passage=MAT.17.20-MAT.17.21&panel=compare&unit=bsb-note-MAT.17.20',
     );
-    expect(await page.locator('dialog[open] h2').textContent()).toBe('Compare editions');
+    await expect.poll(() => page.locator('dialog[open] h2').textContent()).toBe('Compare editions');
     expect(await page.locator('.unit-provenance').textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
     expect(await summary()).toEqual([
       'BSB mixed',
@@ -43,8 +43,8 @@ describe('textual units from the BSB footnotes', () => {
   it('studies the footnote alone in notes mode, and refuses notes without a unit', async () => {
     await page.goto(`${server.url}read/MAT/17?translation=BSB&passage=MAT.17.20-MAT.17.21&panel=notes&unit=bsb-note-MAT.17.20`);
     await page.locator('.compare-study').waitFor();
-    expect(await page.locator('dialog[open] h2').textContent()).toBe('Publisher note study');
-    expect(await page.locator('.study-tabs').count()).toBe(0);
+    await expect.poll(() => page.locator('dialog[open] h2').textContent()).toBe('Publisher note study');
+    await expect.poll(() => page.locator('.study-tabs').count()).toBe(0);
     expect(await page.getByRole('region', { name: 'Publisher notes for this explanation' }).innerText()).toContain(
       'Source: MAT.17.note.2 · bsb-2026-09-05-m2-v1',
     );
@@ -69,6 +69,7 @@ describe('textual units from the BSB footnotes', () => {
     await page.getByRole('button', { name: 'Close study panel' }).click();
     await page.waitForURL((url) => !url.search.includes('panel='));
     const list = page.locator('details.chapter-units');
-    expect(await list.locator('summary').textContent()).toBe('Textual notes from the BSB’s footnotes (1)');
+    await expect.poll(() => list.locator('summary').textContent()).toBe('Textual notes from the BSB’s footnotes (1)');
+
   });
 });

@@ -16,29 +16,29 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await page.goto(`${server.url}read/MAT/1?translation=BSB&passage=MAT.1.23`);
     const section = page.locator('.connections-section');
     await section.locator('> summary').click();
-    expect(await section.locator('> summary').textContent()).toMatch(/^NT\/OT connections \d+$/);
-    expect(await entries()).toContain('Isaiah 7:14 ↔ Matthew 1:23 · Publisher reference');
+    await expect.poll(() => section.locator('> summary').textContent()).toMatch(/^NT\/OT connections \d+$/);
+    await expect.poll(entries).toContain('Isaiah 7:14 ↔ Matthew 1:23 · Publisher reference');
     // The reciprocal notes (Isaiah 7:14 citing Matthew, Matthew 1:23 citing Isaiah) are one pair.
     const pair = section.locator('.connections-list > li').filter({ hasText: 'Isaiah 7:14 ↔ Matthew 1:23' });
     await pair.locator('summary').click();
-    expect(await pair.locator('summary').textContent()).toBe('Publisher citations');
-    expect(await pair.locator('.connection-citations li small').allTextContents()).toEqual(
+    await expect.poll(() => pair.locator('summary').textContent()).toBe('Publisher citations');
+    await expect.poll(() => pair.locator('.connection-citations li small').allTextContents()).toEqual(
       expect.arrayContaining(['BSB · bsb-2026-09-05-m2-v1 · MAT.1.note.5', 'BSB · bsb-ot-2026-10-07-v1 · ISA.7.14.note.2']),
     );
     await pair.locator('.connection-choice').click();
     await section.locator('.connection-side').nth(1).waitFor();
-    expect(await section.locator('.connection-side h4').allTextContents()).toEqual([
+    await expect.poll(() => section.locator('.connection-side h4').allTextContents()).toEqual([
       'Old Testament · Isaiah 7:14',
       'New Testament · Matthew 1:23',
     ]);
     // The Greek side of the Old Testament says that the Septuagint is not here; Nestle 1904 is.
     const cards = section.locator('.paired-greek-card');
     await cards.nth(1).waitFor();
-    expect(await cards.locator('h4').allTextContents()).toEqual(['NT · Nestle 1904', 'Septuagint · Rahlfs 1935']);
-    expect(await cards.nth(1).locator('[role="alert"]').textContent()).toContain(
+    await expect.poll(() => cards.locator('h4').allTextContents()).toEqual(['NT · Nestle 1904', 'Septuagint · Rahlfs 1935']);
+    await expect.poll(() => cards.nth(1).locator('[role="alert"]').textContent()).toContain(
       'Greek data could not be loaded for this side. This is not textual absence.',
     );
-    expect(await cards.nth(0).locator('.paired-word').count()).toBeGreaterThan(5);
+    await expect.poll(() => cards.nth(0).locator('.paired-word').count()).toBeGreaterThan(5);
   });
 
   it('the pane opened on Matthew 1:23 selects the Isaiah connection named in the address', async () => {
@@ -47,19 +47,18 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await panel.locator('.connections-chooser > summary').waitFor();
     const id = await panel.evaluate(() => new URLSearchParams(location.search).get('connection'));
     expect(id).toBeNull();
-    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of \d+: Matthew 1:23 ↔ Isaiah (7:14|8:10)$/);
+    await expect.poll(() => panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of \d+: Matthew 1:23 ↔ Isaiah (7:14|8:10)$/);
     // In the pane the Old Testament side comes first for a New Testament passage.
     await panel.locator('.connection-side').nth(1).waitFor();
-    expect(await panel.locator('.connection-side h4').first().textContent()).toMatch(/^Old Testament · Isaiah/);
+    await expect.poll(() => panel.locator('.connection-side h4').first().textContent()).toMatch(/^Old Testament · Isaiah/);
 
     await panel.locator('.connections-chooser > summary').click();
     await panel.locator('.connection-choice', { hasText: 'Isaiah 7:14 ↔ Matthew 1:23' }).click();
-    const chosen = await page.evaluate(() => new URLSearchParams(location.search).get('connection'));
-    expect(chosen).toMatch(/^[0-9a-f]{24}$/);
+    await expect.poll(() => page.evaluate(() => new URLSearchParams(location.search).get('connection'))).toMatch(/^[0-9a-f]{24}$/);
     await page.reload();
     await panel.locator('.connections-chooser > summary').waitFor();
-    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/Matthew 1:23 ↔ Isaiah 7:14$/);
-    expect(await panel.locator('.connection-choice[aria-pressed="true"]').textContent()).toBe(
+    await expect.poll(() => panel.locator('.connections-chooser > summary').textContent()).toMatch(/Matthew 1:23 ↔ Isaiah 7:14$/);
+    await expect.poll(() => panel.locator('.connection-choice[aria-pressed="true"]').textContent()).toBe(
       'Isaiah 7:14 ↔ Matthew 1:23 · Publisher reference',
     );
   });
@@ -68,7 +67,7 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await page.goto(`${server.url}read/MAT/1?translation=BSB&passage=MAT.1.23&panel=connections&connection=ffffffffffffffffffffffff`);
     const panel = page.getByRole('region', { name: 'Related NT/OT passages' });
     await panel.getByText('That connection is unavailable; showing another indexed connection when available.').waitFor();
-    expect(await panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of /);
+    await expect.poll(() => panel.locator('.connections-chooser > summary').textContent()).toMatch(/^Connection 1 of /);
   });
 
   it('/connections?nt=HEB lists Hebrews’ Old Testament links and pages back and forward', async () => {
@@ -87,21 +86,22 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await page.getByRole('button', { name: 'Next connections' }).click();
     await page.waitForURL(/page=2/);
     expect(new URL(page.url()).search).toBe('?nt=HEB&page=2');
+    // The status and the entries are drawn together: once it names page 2, the entries are page 2's.
+    await expect.poll(() => status.textContent()).toContain('page 2 of');
     const second = await headings();
     expect(second[0]).not.toBe(first[0]);
-    expect(await status.textContent()).toContain('page 2 of');
 
     await page.goBack();
     await page.waitForURL((url) => !url.search.includes('page='));
-    expect(await headings()).toEqual(first);
+    await expect.poll(headings).toEqual(first);
     await page.goForward();
     await page.waitForURL(/page=2/);
-    expect(await headings()).toEqual(second);
+    await expect.poll(headings).toEqual(second);
 
     // A page past the end shows the last page.
     await page.goto(`${server.url}connections?nt=HEB&page=999`);
     await status.waitFor();
-    expect(await status.textContent()).toBe(`${count} matching passage pairs · page ${pages} of ${pages}`);
+    await expect.poll(() => status.textContent()).toBe(`${count} matching passage pairs · page ${pages} of ${pages}`);
     expect(await page.getByRole('button', { name: 'Next connections' }).isDisabled()).toBe(true);
   });
 
@@ -126,7 +126,7 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await page.waitForURL(/page=2/);
     expect(new URL(page.url()).pathname).toBe('/library');
     expect(new URL(page.url()).searchParams.get('nt')).toBe('ROM');
-    expect(await status.textContent()).toContain('page 2 of');
+    await expect.poll(() => status.textContent()).toContain('page 2 of');
   });
 
   it('swaps the passages into an edition that can show them, and swapping back returns to the Greek edition', async () => {
@@ -140,7 +140,8 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     // Nestle 1904 cannot show Isaiah: the reading edition takes over, and the return edition is kept.
     expect([query.get('translation'), query.get('connectionReturnEdition'), query.get('panel')]).toEqual(['BSB', 'N1904', 'connections']);
     await panel.locator('.connection-side').nth(1).waitFor();
-    expect(await panel.locator('.connection-side h4').first().textContent()).toMatch(/^New Testament · Matthew 1:23/);
+    await expect.poll(() => panel.locator('.connection-side h4').first().textContent()).toMatch(/^New Testament · Matthew 1:23/);
+
 
     await swap.click();
     await page.waitForURL(/\/read\/MAT\//);

@@ -35,7 +35,7 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
 
     await page.getByRole('button', { name: 'Next results' }).click();
     await page.locator('.research-paging span', { hasText: 'Page 2 of' }).waitFor();
-    expect(new URL(page.url()).searchParams.get('page')).toBe('2');
+    await expect.poll(() => new URL(page.url()).searchParams.get('page')).toBe('2');
     await page.goBack();
     await page.locator('.research-paging span', { hasText: 'Page 1 of' }).waitFor();
   });
@@ -52,7 +52,7 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
 
   it('lists the Septuagint sources as not installed', async () => {
     await status('greek?q=λόγος');
-    expect(await page.locator('.research-sources li').allTextContents()).toEqual([
+    await expect.poll(() => page.locator('.research-sources li').allTextContents()).toEqual([
       expect.stringMatching(/^NT · Nestle 1904 · 27 books · [\d,]+ verses · [\d,]+ words · installed$/),
       'Septuagint · source collection · Not installed in this build. The Septuagint source inventory could not be loaded.',
     ]);
@@ -62,8 +62,8 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     await page.goto(`${server.url}read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!5`);
     const list = page.locator('.lemma-occurrences');
     await list.locator('.occurrence-status').waitFor({ timeout: 60_000 });
-    expect(await list.locator('h4').textContent()).toBe('Explore λόγος across Greek sources');
-    expect(await list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (331 occurrences)');
+    await expect.poll(() => list.locator('h4').textContent()).toBe('Explore λόγος across Greek sources');
+    await expect.poll(() => list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (331 occurrences)');
     await list.locator('.occurrence-list mark').first().waitFor();
     expect((await list.locator('.occurrence-list mark').first().textContent())?.normalize('NFC')).toMatch(/^λόγ|^Λόγ/);
     expect(await list.locator('.occurrence-link').first().getAttribute('href')).toMatch(/^\/read\/MAT\/\d+\?translation=N1904&passage=MAT\.[\d.]+&panel=greek&token=MAT\./);
@@ -73,8 +73,8 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     // The article: the commonest lemma, 19,773 occurrences, first page marked.
     await page.goto(`${server.url}read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!4`);
     await list.locator('.occurrence-list mark').first().waitFor({ timeout: 60_000 });
-    expect(await list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (19,773 occurrences)');
-    expect(await list.locator('.occurrence-list li').count()).toBe(20);
+    await expect.poll(() => list.getByRole('button', { name: /^NT · Nestle 1904/ }).textContent()).toBe('NT · Nestle 1904 (19,773 occurrences)');
+    await expect.poll(() => list.locator('.occurrence-list li').count()).toBe(20);
     await list.getByRole('button', { name: 'Next occurrences' }).click();
     await list.locator('.research-paging span', { hasText: 'Page 2 of 989' }).waitFor();
   });
@@ -84,28 +84,29 @@ describe.skipIf(!realText)('Greek research on the real Nestle 1904', () => {
     await page.locator('.research-hit-title a').first().click();
     const selected = page.getByRole('region', { name: 'Selected Greek word' });
     await selected.locator('h3').waitFor({ timeout: 60_000 });
-    expect(await page.locator('h3.research-verse-title').textContent()).toBe('John 1:1');
-    expect((await selected.locator('h3').textContent())?.normalize('NFC')).toBe('Λόγος · λόγος');
+    await expect.poll(() => page.locator('h3.research-verse-title').textContent()).toBe('John 1:1');
+    await expect.poll(async () => (await selected.locator('h3').textContent())?.normalize('NFC')).toBe('Λόγος · λόγος');
     await expect.poll(() => page.evaluate(() => document.activeElement?.classList.contains('research-selected-title'))).toBe(true);
-    expect(await selected.locator('.lemma-occurrences h4').textContent()).toBe('Explore λόγος across Greek sources');
+    await expect.poll(() => selected.locator('.lemma-occurrences h4').textContent()).toBe('Explore λόγος across Greek sources');
     await selected.locator('summary', { hasText: 'Source details · morphology and provenance' }).click();
-    expect(await selected.locator('.research-details p').first().textContent()).toMatch(/^Functional tag: N-NSM · \S/);
+    await expect.poll(() => selected.locator('.research-details p').first().textContent()).toMatch(/^Functional tag: N-NSM · \S/);
 
     // Another word replaces the selection in place; the return button gives focus back to the word.
     const before = await page.evaluate(() => history.length);
     await page.locator('.research-verse-words button', { hasText: 'ἀρχῇ' }).click();
     await selected.locator('h3', { hasText: 'ἀρχή' }).waitFor();
-    expect(new URL(page.url()).searchParams.get('token')).toBe('JHN.1.1!2');
+    await expect.poll(() => new URL(page.url()).searchParams.get('token')).toBe('JHN.1.1!2');
     expect(await page.evaluate(() => history.length)).toBe(before);
     await selected.getByRole('button', { name: 'Return to selected Greek word' }).click();
     await page.waitForFunction(() => document.activeElement?.id === 'greek-word-JHN.1.1!2');
-    expect(await page.locator('.research-selected').count()).toBe(0);
+    await expect.poll(() => page.locator('.research-selected').count()).toBe(0);
 
     await page.getByRole('button', { name: 'Next source verse' }).click();
     await page.locator('h3.research-verse-title', { hasText: 'John 1:2' }).waitFor();
-    expect(await page.getByRole('button', { name: 'Previous source verse' }).isDisabled()).toBe(false);
+    await expect.poll(() => page.getByRole('button', { name: 'Previous source verse' }).isDisabled()).toBe(false);
     await page.getByRole('link', { name: '← Back to search results' }).click();
     await page.locator('.research-status').waitFor();
-    expect(new URL(page.url()).searchParams.get('book')).toBe('JHN');
+    await expect.poll(() => new URL(page.url()).searchParams.get('book')).toBe('JHN');
+
   });
 });

@@ -38,22 +38,23 @@ async function openStudy(path = STUDY): Promise<void> {
 describe('the Greek study of a New Testament passage', () => {
   it('switches to an interlinear with lemma and grammar rows, opens a word with its lexicon entries, and keeps all after a reload', async () => {
     await openStudy();
-    expect(await page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Greek text');
+    await expect.poll(() => page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Greek text');
     // The label names the edition the pane shows once its content is drawn, before any scroll.
     await page.waitForFunction(() => document.querySelector('.study-current-edition')?.textContent === 'Nestle 1904');
     await page.getByRole('button', { name: 'Interlinear' }).click();
     await page.getByText('Display options & analysis information').click();
     await page.getByLabel('Lemma (standard form)').check();
     await page.getByLabel('Grammar').check();
-    expect(await page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Berean contextual glosses');
+    await expect.poll(() => page.locator('.greek-intro-line').textContent()).toBe('Nestle 1904 · Berean contextual glosses');
     const cell = word(WORD);
-    expect(await cell.locator('.il-lemma').textContent()).toBe('ὁ');
-    expect(await cell.locator('.il-grammar').count()).toBe(1);
+    await expect.poll(() => cell.locator('.il-lemma').textContent()).toBe('ὁ');
+    await expect.poll(() => cell.locator('.il-grammar').count()).toBe(1);
     expect(await cell.locator('.il-strongs').count()).toBe(0);
 
     await cell.click();
     await detail().locator('h3').waitFor();
     await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
+    await expect.poll(async () => keyParam(await address(), 'token')).toBe(WORD);
     const url = await address();
     expect(keyParam(url, 'greekView')).toBe('interlinear');
     expect(keyParam(url, 'greekRows')).toBe('lemma,grammar');
@@ -65,9 +66,9 @@ describe('the Greek study of a New Testament passage', () => {
     expect(await definition.textContent()).not.toBe('No verified Dodson entry is linked to this standard form.');
     const strongs = detail().locator('.word-strongs summary');
     await strongs.waitFor();
-    expect(await strongs.textContent()).toBe('Historical dictionary · Strong’s 3588');
+    await expect.poll(() => strongs.textContent()).toBe('Historical dictionary · Strong’s 3588');
     await strongs.click();
-    expect(await detail().locator('.word-strongs').textContent()).toContain('3588');
+    await expect.poll(() => detail().locator('.word-strongs').textContent()).toContain('3588');
     await detail().getByText('Abbott-Smith · Greek Lexicon (1922)').click();
     await detail().getByRole('region', { name: 'Abbott-Smith entry ὁ' }).waitFor();
     // A reader redraw (here a larger text size) keeps the pane as it is: the entry stays open.
@@ -79,10 +80,10 @@ describe('the Greek study of a New Testament passage', () => {
 
     await page.reload();
     await detail().locator('h3').waitFor();
-    expect(await address()).toBe(url);
-    expect(await page.getByRole('button', { name: 'Interlinear' }).getAttribute('aria-pressed')).toBe('true');
-    expect(await word(WORD).getAttribute('aria-pressed')).toBe('true');
-    expect(await word(WORD).locator('.il-lemma').count()).toBe(1);
+    await expect.poll(address).toBe(url);
+    await expect.poll(() => page.getByRole('button', { name: 'Interlinear' }).getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => word(WORD).getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => word(WORD).locator('.il-lemma').count()).toBe(1);
     await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('greek-word-detail-heading');
   });
 
@@ -97,13 +98,13 @@ describe('the Greek study of a New Testament passage', () => {
 
   it('loads 80 verses', async () => {
     await openStudy(AT_LIMIT);
-    expect(await page.locator('.greek-verse').count()).toBe(80);
+    await expect.poll(() => page.locator('.greek-verse').count()).toBe(80);
   });
 
   it('says a stale word address is unavailable while the verses still show', async () => {
     await openStudy(`${STUDY}&token=JHN.1.1!999`);
     expect(await pane().getByRole('alert').textContent()).toBe('That word analysis is unavailable for this passage.');
-    expect(await page.locator('.greek-verse').count()).toBe(5);
+    await expect.poll(() => page.locator('.greek-verse').count()).toBe(5);
     expect(await page.locator('.word-button.chosen').count()).toBe(0);
   });
 });
@@ -137,12 +138,12 @@ describe('word popups', () => {
     await openStudy();
     await word(NEXT).hover();
     await popup().waitFor();
-    expect(await popup().locator('.definition-label').textContent()).toBe('Dodson Greek Lexicon (2010)');
+    await expect.poll(() => popup().locator('.definition-label').textContent()).toBe('Dodson Greek Lexicon (2010)');
     await word(WORD).click();
     await detail().locator('h3').waitFor();
     await detail().getByRole('button', { name: 'Return to selected verse' }).click();
     await page.waitForFunction((id) => document.activeElement?.id === id, `greek-word-${WORD}`);
-    expect(keyParam(await address(), 'token')).toBeNull();
+    await expect.poll(async () => keyParam(await address(), 'token')).toBeNull();
     await page.waitForTimeout(200);
     expect(await popup().count()).toBe(0);
     await word(NEXT).hover();
@@ -156,10 +157,11 @@ describe('the word detail', () => {
     await openStudy();
     await word(WORD).click();
     await detail().locator('h3').waitFor();
-    expect(await page.locator(`.greek-verse[data-sync-anchors="JHN.1.1"] .word-detail`).count()).toBe(1);
+    await expect.poll(() => page.locator(`.greek-verse[data-sync-anchors="JHN.1.1"] .word-detail`).count()).toBe(1);
     await page.setViewportSize({ width: 1280, height: 900 });
     await page.locator('.greek-detail-side .word-detail').waitFor();
     await page.waitForFunction(() => document.activeElement?.closest('.word-detail') !== null);
-    expect(await page.evaluate(() => document.activeElement?.closest('.greek-detail-side') !== null)).toBe(true);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('.greek-detail-side') !== null)).toBe(true);
+
   });
 });

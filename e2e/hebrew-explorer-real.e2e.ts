@@ -14,14 +14,14 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
   it('finds חֶסֶד by its key, and shows its dictionary entry and its occurrences page by page', async () => {
     await page.goto(`${server.url}library?view=hebrew&words=1&q=H2617`);
     await page.locator('.research-status').waitFor();
-    expect(await page.locator('.research-status').textContent()).toBe('2 source lemma keys');
+    await expect.poll(() => page.locator('.research-status').textContent()).toBe('2 source lemma keys');
     await page.locator('.research-hit a', { hasText: 'H2617a' }).click();
 
     await page.locator('.research-status', { hasText: 'written-text occurrences' }).waitFor();
     const file = await (await page.request.get(`${server.url}corpus/original-languages-2026-10-09-v1/lemmas/H2617a.json`)).json();
     const total = file.occurrences.length as number;
     expect(await page.locator('.research-status').textContent()).toBe(`${total} written-text occurrences`);
-    expect(await page.locator('.hebrew-explorer-key .research-muted').textContent()).toBe('Source lemma key · H2617a');
+    await expect.poll(() => page.locator('.hebrew-explorer-key .research-muted').textContent()).toBe('Source lemma key · H2617a');
     await page.locator('.hebrew-dictionary-block .hebrew-dictionary-heading').first().waitFor();
     expect(await page.locator('.research-hit').count()).toBe(Math.min(30, total));
     const first = page.locator('.research-hit a').first();
@@ -34,26 +34,27 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
 
     await page.getByRole('button', { name: 'Next' }).click();
     await page.locator('.research-paging span', { hasText: 'Page 2' }).waitFor();
-    expect(await page.locator('ol.research-hits').getAttribute('start')).toBe('31');
-    expect(new URL(page.url()).searchParams.get('page')).toBe('2');
+    await expect.poll(() => page.locator('ol.research-hits').getAttribute('start')).toBe('31');
+    await expect.poll(() => new URL(page.url()).searchParams.get('page')).toBe('2');
   });
 
   it('finds keys by their dictionary transliteration and gloss, each with its headword line', async () => {
     await page.goto(`${server.url}library?view=hebrew&words=1&q=hesed`);
     const hesed = page.locator('.research-hit', { hasText: 'H2617a' });
     await hesed.locator('.hebrew-key-line').waitFor({ timeout: 60_000 });
-    expect(await hesed.locator('.hebrew-key-line').textContent()).toMatch(/^\S+ · ḥesed · /);
+    await expect.poll(() => hesed.locator('.hebrew-key-line').textContent()).toMatch(/^\S+ · ḥesed · /);
     expect(await page.locator('.research-status').textContent()).toMatch(/^\d+ source lemma keys$/);
   });
 
   it('the Hebrew Word Studies say they are not installed and lead to the explorer, which leads back', async () => {
     await page.goto(`${server.url}library?view=hebrew`);
     await page.locator('h2', { hasText: 'Hebrew Word Studies' }).waitFor({ timeout: 60_000 });
-    expect(await page.locator('.hebrew-explorer .notice').textContent()).toBe('The Kestrel Press Hebrew word studies are not installed in this build.');
+    await expect.poll(() => page.locator('.hebrew-explorer .notice').textContent()).toBe('The Kestrel Press Hebrew word studies are not installed in this build.');
     expect(await page.locator('.hebrew-explorer .research-hit').count()).toBe(0);
     await page.getByRole('link', { name: 'Explore Hebrew words →' }).click();
     await page.locator('.research-status', { hasText: 'source lemma keys' }).waitFor();
-    expect(new URL(page.url()).searchParams.get('words')).toBe('1');
+    await expect.poll(() => new URL(page.url()).searchParams.get('words')).toBe('1');
+
     await page.getByRole('link', { name: '← Back to Hebrew Word Studies' }).click();
     await page.locator('h2', { hasText: 'Hebrew Word Studies' }).waitFor();
   });

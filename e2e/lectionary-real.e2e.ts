@@ -20,22 +20,27 @@ describe.skipIf(!realText)('lectionary on the real calendar', () => {
   it('shows the Fourth Sunday in Advent 2026 of the Three-Year series, cycle B', async () => {
     await open('series=three-year&date=2026-12-20');
     await page.locator('.lectionary-observance-head h3').waitFor();
-    expect(await page.locator('.lectionary-observance-head h3').textContent()).toBe('Fourth Sunday in Advent');
-    expect(await page.locator('.lectionary-observance-head .eyebrow').textContent()).toBe('Three-Year · Series B · ADVENT');
-    const readings = await printed();
-    expect([readings[0], readings[2], readings[3]]).toEqual(['2 Samuel 7:1–11, 16', 'Romans 16:25–27', 'Luke 1:26–38']);
+    await expect.poll(() => page.locator('.lectionary-observance-head h3').textContent()).toBe('Fourth Sunday in Advent');
+    await expect.poll(() => page.locator('.lectionary-observance-head .eyebrow').textContent()).toBe('Three-Year · Series B · ADVENT');
+    await expect
+      .poll(async () => {
+        const readings = await printed();
+        return [readings[0], readings[2], readings[3]];
+      })
+      .toEqual(['2 Samuel 7:1–11, 16', 'Romans 16:25–27', 'Luke 1:26–38']);
   });
 
   it('includes and leaves out the optional verses', async () => {
     await open('series=three-year&date=2026-12-25');
     const gospel = page.locator('.lectionary-reading').nth(3);
-    expect(await gospel.locator('p').first().textContent()).toBe('Selected reading: Luke 2:1–14');
+    const lead = () => gospel.locator('p').first().textContent();
+    await expect.poll(lead).toBe('Selected reading: Luke 2:1–14');
     await page.getByLabel('Include parenthesized optional verses').check();
     await page.waitForURL(/extended=1/);
-    expect(await gospel.locator('p').first().textContent()).toBe('Reading with optional verses: Luke 2:1–20');
+    await expect.poll(lead).toBe('Reading with optional verses: Luke 2:1–20');
     await page.getByLabel('Include parenthesized optional verses').uncheck();
     await page.waitForURL(/extended=0/);
-    expect(await gospel.locator('p').first().textContent()).toBe('Selected reading: Luke 2:1–14');
+    await expect.poll(lead).toBe('Selected reading: Luke 2:1–14');
   });
 
   it('opens a reading in the reader', async () => {
@@ -49,13 +54,14 @@ describe.skipIf(!realText)('lectionary on the real calendar', () => {
   it('finds the Good Friday appointments of Isaiah 53:5 in one church year and opens one in place', async () => {
     await open('lectionaryQuery=Isaiah+53%3A5&searchYear=2025-26');
     await page.locator('.lectionary-results [role="status"]').waitFor();
-    const eyebrows = await page.locator('.lectionary-result', { hasText: 'Good Friday' }).locator('.eyebrow').allTextContents();
-    expect(eyebrows).toEqual(['One-Year · 2025-26', 'Three-Year · Series A · 2025-26']);
+    const eyebrows = () => page.locator('.lectionary-result', { hasText: 'Good Friday' }).locator('.eyebrow').allTextContents();
+    await expect.poll(eyebrows).toEqual(['One-Year · 2025-26', 'Three-Year · Series A · 2025-26']);
     const link = page.locator('.lectionary-result', { hasText: 'Good Friday' }).first().locator('a').first();
-    expect(await link.locator('xpath=..').textContent()).toContain('required verses overlap');
+    await expect.poll(() => link.locator('xpath=..').textContent()).toContain('required verses overlap');
     await link.click();
     await page.waitForURL(/observance=/);
-    expect(await page.locator('.lectionary-observance-head h3').textContent()).toBe('Good Friday');
-    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Browse by date');
+    await expect.poll(() => page.locator('.lectionary-observance-head h3').textContent()).toBe('Good Friday');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Browse by date');
+
   });
 });

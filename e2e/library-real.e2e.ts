@@ -20,7 +20,7 @@ describe.skipIf(!realText)('the Study Library on the real analysis', () => {
     await card.waitFor();
     const index = await served('/library/index.json');
     expect(index.words.length).toBe(index.lemmaCount);
-    expect(await card.locator('.library-card-count').textContent()).toBe(index.lemmaCount.toLocaleString('en-US'));
+    await expect.poll(() => card.locator('.library-card-count').textContent()).toBe(index.lemmaCount.toLocaleString('en-US'));
   });
 
   it.each(['logos', 'λογος', 'λόγος', 'G3056'])('finds λόγος in the Greek Lexicon by %s', async (query) => {
@@ -35,9 +35,9 @@ describe.skipIf(!realText)('the Study Library on the real analysis', () => {
     const file = await served(`/analysis/nestle-analysis-1.3-m3-v1/lemmas/${LOGOS}.json`);
     const count = file.hits.length;
     expect(count).toBe(331);
-    expect(await page.locator('#library-occurrence-heading').textContent()).toBe(`${count} indexed occurrences in Nestle 1904`);
+    await expect.poll(() => page.locator('#library-occurrence-heading').textContent()).toBe(`${count} indexed occurrences in Nestle 1904`);
     await page.locator('.library-occurrences li').first().waitFor();
-    expect(await page.locator('.library-pager-position').textContent()).toBe(`Page 1 of ${Math.ceil(count / 30)}`);
+    await expect.poll(() => page.locator('.library-pager-position').textContent()).toBe(`Page 1 of ${Math.ceil(count / 30)}`);
 
     const first = file.hits.findIndex((hit: { anchor: string }) => hit.anchor === 'JHN.1.1');
     await page.goto(server.url + `library?view=lexicon&lemma=${LOGOS}&page=${Math.floor(first / 30) + 1}`);
@@ -57,7 +57,8 @@ describe.skipIf(!realText)('the Study Library on the real analysis', () => {
     const pages = Math.ceil(article.occurrenceCount / 30);
     await page.goto(server.url + `library?view=lexicon&lemma=${article.lemmaId}&page=99999`);
     await page.locator('.library-occurrences li').first().waitFor();
-    expect(await page.locator('.library-pager-position').textContent()).toBe(`Page ${pages.toLocaleString('en-US')} of ${pages.toLocaleString('en-US')}`);
-    expect(await page.locator('.library-occurrences li').count()).toBe(article.occurrenceCount - (pages - 1) * 30);
+    await expect.poll(() => page.locator('.library-pager-position').textContent()).toBe(`Page ${pages.toLocaleString('en-US')} of ${pages.toLocaleString('en-US')}`);
+    await expect.poll(() => page.locator('.library-occurrences li').count()).toBe(article.occurrenceCount - (pages - 1) * 30);
+
   });
 });

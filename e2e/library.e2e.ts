@@ -22,12 +22,13 @@ const lemmas = async () => (await page.locator('.library-lemma-link').allTextCon
 describe('the Study Library', () => {
   it('shows the overview with the collections of this build', async () => {
     await open('library');
-    expect(await page.locator('#library-top h1').textContent()).toBe('Explore Scripture and its study resources.');
-    const titles = await page.locator('.library-card-title').allTextContents();
-    expect(titles).toEqual(expect.arrayContaining(['Textual Comparisons', 'Greek Word Studies', 'Greek Lexicon']));
+    await expect.poll(() => page.locator('#library-top h1').textContent()).toBe('Explore Scripture and its study resources.');
+    await expect
+      .poll(() => page.locator('.library-card-title').allTextContents())
+      .toEqual(expect.arrayContaining(['Textual Comparisons', 'Greek Word Studies', 'Greek Lexicon']));
     const lexicon = page.locator('.library-card', { hasText: 'Greek Lexicon' });
-    expect(await lexicon.locator('.library-card-count').textContent()).toBe('21');
-    expect(await page.locator('select').first().inputValue()).toBe('overview');
+    await expect.poll(() => lexicon.locator('.library-card-count').textContent()).toBe('21');
+    await expect.poll(() => page.locator('select').first().inputValue()).toBe('overview');
   });
 
   it.each([
@@ -50,22 +51,22 @@ describe('the Study Library', () => {
     await open('library?view=lexicon&q=logos');
     await page.locator('.library-lemma-link').click();
     await page.locator('.library-word h1').waitFor();
-    expect((await page.locator('.library-word h1').textContent())?.normalize('NFC')).toBe('λόγος');
-    expect(await page.locator('#library-occurrence-heading').textContent()).toBe('50 indexed occurrences in Nestle 1904');
+    await expect.poll(async () => (await page.locator('.library-word h1').textContent())?.normalize('NFC')).toBe('λόγος');
+    await expect.poll(() => page.locator('#library-occurrence-heading').textContent()).toBe('50 indexed occurrences in Nestle 1904');
     await page.locator('.library-occurrences li').first().waitFor();
-    expect(await page.locator('.library-occurrences li').count()).toBe(30);
-    expect(await page.locator('.library-pager-position').textContent()).toBe('Page 1 of 2');
+    await expect.poll(() => page.locator('.library-occurrences li').count()).toBe(30);
+    await expect.poll(() => page.locator('.library-pager-position').textContent()).toBe('Page 1 of 2');
     // The word is marked in its verse once the analysis confirms where it stands.
     await page.locator('.library-occurrences li mark').first().waitFor();
-    expect(await page.locator('.library-occurrences li mark').first().textContent()).toBe('λόγους');
+    await expect.poll(() => page.locator('.library-occurrences li mark').first().textContent()).toBe('λόγους');
 
     const john = page.locator('.library-occurrences a', { hasText: /^John 1:1 ·/ });
     expect(await john.getAttribute('href')).toBe('/read/JHN/1?translation=N1904&passage=JHN.1.1&panel=greek&token=JHN.1.1!2');
 
     await page.getByRole('link', { name: 'Next →' }).click();
     await page.waitForFunction(() => document.querySelectorAll('.library-occurrences li').length === 20);
-    expect(await page.locator('.library-occurrences').getAttribute('start')).toBe('31');
-    expect(await page.locator('.library-pager-position').textContent()).toBe('Page 2 of 2');
+    await expect.poll(() => page.locator('.library-occurrences').getAttribute('start')).toBe('31');
+    await expect.poll(() => page.locator('.library-pager-position').textContent()).toBe('Page 2 of 2');
 
     await page.getByRole('link', { name: 'Previous' }).click();
     await page.waitForFunction(() => document.querySelectorAll('.library-occurrences li').length === 30);
@@ -82,7 +83,7 @@ describe('the Study Library', () => {
 
     await page.locator('.library-card', { hasText: 'Greek Lexicon' }).click();
     await page.locator('.library-lemma').first().waitFor();
-    expect(await address()).toBe('/library?view=lexicon');
+    await expect.poll(address).toBe('/library?view=lexicon');
     await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('library-top');
 
     await page.setViewportSize({ width: 1280, height: 400 });
@@ -91,16 +92,16 @@ describe('the Study Library', () => {
     expect(y).toBeGreaterThan(0);
     await page.locator('.library-lemma-link').nth(15).click();
     await page.locator('.library-word h1').waitFor();
-    expect(await page.evaluate(() => history.length)).toBe(before + 2);
+    await expect.poll(() => page.evaluate(() => history.length)).toBe(before + 2);
 
     await page.goBack();
     await page.locator('.library-lemma').first().waitFor();
-    expect(await address()).toBe('/library?view=lexicon');
+    await expect.poll(address).toBe('/library?view=lexicon');
     await page.waitForFunction((expected) => Math.abs(window.scrollY - expected) < 2, y);
 
     await page.goBack();
     await page.locator('.library-card').first().waitFor();
-    expect(await address()).toBe('/library?view=overview');
+    await expect.poll(address).toBe('/library?view=overview');
     await page.goForward();
     await page.locator('.library-lemma').first().waitFor();
     expect(await page.evaluate(() => (window as unknown as { mark?: number }).mark)).toBe(1);
@@ -110,25 +111,25 @@ describe('the Study Library', () => {
     // Page 99 of a one-page list shows that page, without a pager.
     await open('library?view=lexicon&page=99');
     await page.locator('.library-lemma').first().waitFor();
-    expect(await page.locator('.library-lemma').count()).toBe(21);
+    await expect.poll(() => page.locator('.library-lemma').count()).toBe(21);
     expect(await page.locator('.library-pager').count()).toBe(0);
     await page.getByLabel('Availability').selectOption('with-study');
     await page.locator('.library-list .notice').waitFor();
-    expect(await address()).toBe('/library?view=lexicon&kind=with-study');
+    await expect.poll(address).toBe('/library?view=lexicon&kind=with-study');
     expect(await page.locator('.library-list .notice').textContent()).toBe('No Greek lemmas match these filters.');
   });
 
   it('saves a lemma and shows it on the shelves', async () => {
     await open('library?view=lexicon&q=logos');
     const save = page.locator('.library-lemma .library-save');
-    expect(await save.textContent()).toBe('Save');
+    await expect.poll(() => save.textContent()).toBe('Save');
     await save.click();
-    expect(await save.textContent()).toBe('Saved');
-    expect(await save.getAttribute('aria-pressed')).toBe('true');
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tsnt-library-bookmarks') ?? '[]'));
-    expect(stored).toMatchObject([{ url: '/library?view=lexicon&lemma=04b1f31288f9c26fe995', detail: 'logos' }]);
+    await expect.poll(() => save.textContent()).toBe('Saved');
+    await expect.poll(() => save.getAttribute('aria-pressed')).toBe('true');
+    const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('tsnt-library-bookmarks') ?? '[]'));
+    await expect.poll(stored).toMatchObject([{ url: '/library?view=lexicon&lemma=04b1f31288f9c26fe995', detail: 'logos' }]);
     await page.locator('.library-shelves summary').click();
-    expect((await page.locator('.library-shelf a').first().textContent())?.normalize('NFC')).toBe('λόγοςlogos');
+    await expect.poll(async () => (await page.locator('.library-shelf a').first().textContent())?.normalize('NFC')).toBe('λόγοςlogos');
   });
 
   it('shows the request error for a collection this build does not have', async () => {
@@ -158,6 +159,7 @@ describe('the Study Library', () => {
     expect(await page.locator('.library-study-page h1').count()).toBe(0);
     await page.getByRole('link', { name: back }).click();
     await page.waitForFunction(() => !location.search.includes('article='));
-    expect(await page.locator('.library-study-page').count()).toBe(0);
+    await expect.poll(() => page.locator('.library-study-page').count()).toBe(0);
+
   });
 });

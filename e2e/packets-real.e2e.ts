@@ -38,14 +38,14 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     await page.getByRole('link', { name: 'Create study packet' }).click();
     await page.locator('.packet-builder').waitFor();
     await page.waitForFunction(() => !location.search.includes('passage='));
-    expect(await page.getByLabel('Scripture passages').inputValue()).toBe('John 3:16–21');
+    await expect.poll(() => page.getByLabel('Scripture passages').inputValue()).toBe('John 3:16–21');
     await page.getByLabel("Young’s Literal Translation (1898)").check();
     await page.getByLabel('Nestle 1904', { exact: false }).first().check();
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-preview').waitFor();
-    const headings = await page.locator('.packet-reading h3').allTextContents();
-    expect(headings.map((h) => h.split(' · ')[0])).toEqual(['John 3:16–21', 'John 3:16–21', 'John 3:16–21']);
-    expect(await page.getByRole('button', { name: 'Print / Save PDF' }).isEnabled()).toBe(true);
+    const headings = async () => (await page.locator('.packet-reading h3').allTextContents()).map((h) => h.split(' · ')[0]);
+    await expect.poll(headings).toEqual(['John 3:16–21', 'John 3:16–21', 'John 3:16–21']);
+    await expect.poll(() => page.getByRole('button', { name: 'Print / Save PDF' }).isEnabled()).toBe(true);
 
     const texts = await Promise.all(['bsb-2026-09-05-m2-v1', 'ylt-2026-09-05-m2-v1', 'n1904-2026-09-05-m2-v1'].map(verse16));
     const dir = mkdtempSync(join(tmpdir(), 'packet-'));
@@ -60,18 +60,18 @@ describe.skipIf(!realText)('study packets on the real text', () => {
 
     // A change after building makes the preview stale: nothing to print until it is rebuilt.
     await page.getByLabel('Packet title').fill('Changed title');
-    expect(await page.getByRole('button', { name: 'Print / Save PDF' }).isDisabled()).toBe(true);
+    await expect.poll(() => page.getByRole('button', { name: 'Print / Save PDF' }).isDisabled()).toBe(true);
   });
 
   it('starts from a lectionary Sunday with its appointed readings', async () => {
     await page.goto(`${server.url}library?view=lectionary&series=three-year&date=2026-12-20`);
     await page.getByRole('link', { name: 'Create this Sunday’s study packet →' }).click();
     await page.locator('.packet-builder').waitFor();
-    expect(await page.locator('.packet-status').first().textContent()).toContain('Appointed Sunday packet: Fourth Sunday in Advent.');
-    expect(await page.getByLabel('Scripture passages').inputValue()).toContain('2 Samuel 7:1–11');
+    await expect.poll(() => page.locator('.packet-status').first().textContent()).toContain('Appointed Sunday packet: Fourth Sunday in Advent.');
+    await expect.poll(() => page.getByLabel('Scripture passages').inputValue()).toContain('2 Samuel 7:1–11');
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-appointed').waitFor();
-    expect(await page.locator('.packet-appointed li').allTextContents()).toContain('Gospel: Luke 1:26–38 · Included: Luke 1:26–38');
+    await expect.poll(() => page.locator('.packet-appointed li').allTextContents()).toContain('Gospel: Luke 1:26–38 · Included: Luke 1:26–38');
   });
 
   it.skipIf(!hasUnits)('prints the textual units of the passage with their footnote label', async () => {
@@ -80,9 +80,9 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-preview').waitFor();
     const units = page.locator('.packet-unit');
-    expect(await units.count()).toBeGreaterThan(0);
-    expect(await units.first().locator('.packet-label').first().textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
-    expect(await page.locator('.packet-preview').textContent()).toContain('BYZ and TR include');
+    await expect.poll(() => units.count()).toBeGreaterThan(0);
+    await expect.poll(() => units.first().locator('.packet-label').first().textContent()).toBe('From the BSB’s footnote; not a reviewed explanation');
+    await expect.poll(() => page.locator('.packet-preview').textContent()).toContain('BYZ and TR include');
   });
 
   it.skipIf(!hasKind('gospel-parallels'))('prints the Gospel parallel groups of the feeding of the five thousand', async () => {
@@ -93,18 +93,19 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     await page.locator('.packet-preview').waitFor();
     const parallel = page.locator('.packet-parallel').first();
     await parallel.waitFor();
-    const books = (await parallel.locator('.packet-reading h3').allTextContents()).map((h) => h.split(' ')[0]);
-    expect(books).toEqual(expect.arrayContaining(['Matthew', 'Mark', 'Luke', 'John']));
+    const books = async () => (await parallel.locator('.packet-reading h3').allTextContents()).map((h) => h.split(' ')[0]);
+    await expect.poll(books).toEqual(expect.arrayContaining(['Matthew', 'Mark', 'Luke', 'John']));
   });
 
   it.skipIf(!hasKind('commentary'))('prints the commentary chapter group of the passage', async () => {
     await page.goto(`${server.url}library?view=packets&passage=JHN.3.16-JHN.3.18&packetEdition=BSB`);
     await page.locator('.packet-builder').waitFor();
     await page.getByRole('checkbox', { name: 'Include related commentary' }).check();
-    expect(await page.locator('.packet-commentary-choice li').allTextContents()).toHaveLength(1);
+    await expect.poll(() => page.locator('.packet-commentary-choice li').allTextContents()).toHaveLength(1);
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-commentary').waitFor();
-    expect(await page.locator('.packet-commentary').textContent()).toMatch(/Verse 16\. /);
+    await expect.poll(() => page.locator('.packet-commentary').textContent()).toMatch(/Verse 16\. /);
+
   });
 
   it('offers and prints no word studies, since this tree holds no study collection', async () => {

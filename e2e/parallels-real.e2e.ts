@@ -20,18 +20,18 @@ describe.skipIf(!realText)('Gospel parallels on the real headings', () => {
     const entry = page.locator('.parallels-entry', { hasText: 'The Feeding of the Five Thousand' }).first();
     await entry.getByRole('link', { name: 'Read parallel accounts →' }).click();
     await page.locator('.parallel-account').first().waitFor();
-    const heads = await page.locator('.parallel-account h4').allTextContents();
-    expect(heads.map((head) => head.split(' ')[0])).toEqual(['Matthew', 'Mark', 'Luke', 'John']);
-    expect(await page.locator('.parallel-account', { hasText: 'John 6' }).innerText()).toContain('about five thousand of them');
-    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('The Feeding of the Five Thousand');
-    expect(await page.evaluate(() => location.search)).toContain('parallel=');
+    const heads = async () => (await page.locator('.parallel-account h4').allTextContents()).map((head) => head.split(' ')[0]);
+    await expect.poll(heads).toEqual(['Matthew', 'Mark', 'Luke', 'John']);
+    await expect.poll(() => page.locator('.parallel-account', { hasText: 'John 6' }).innerText()).toContain('about five thousand of them');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('The Feeding of the Five Thousand');
+    await expect.poll(() => page.evaluate(() => location.search)).toContain('parallel=');
   });
 
   it('finds the mission of John the Baptist from Luke 3:1, represented by its Luke section', async () => {
     await open('passage=Luke%203:1');
     const first = page.locator('.parallels-entry').first();
-    expect(await first.locator('h3').textContent()).toBe('The Mission of John the Baptist');
-    expect(await first.innerText()).toContain('BSB publisher section at Luke 3:1');
+    await expect.poll(() => first.locator('h3').textContent()).toBe('The Mission of John the Baptist');
+    await expect.poll(() => first.innerText()).toContain('BSB publisher section at Luke 3:1');
   });
 
   it('refuses a passage outside the Gospels and lists nothing', async () => {
@@ -44,6 +44,7 @@ describe.skipIf(!realText)('Gospel parallels on the real headings', () => {
     await page.goto(`${server.url}read/MAT/14?translation=BSB&passage=MAT.14.13`);
     await page.getByRole('link', { name: 'Gospel parallels' }).click();
     await page.locator('.parallels-count').waitFor();
-    expect(await page.locator('.parallels-entry h3').allTextContents()).toContain('The Feeding of the Five Thousand');
+    await expect.poll(() => page.locator('.parallels-entry h3').allTextContents()).toContain('The Feeding of the Five Thousand');
+
   });
 });

@@ -20,26 +20,27 @@ describe.skipIf(!realText)('reader on the real BSB', () => {
 
   it('shows John 1 in BSB at / without a saved position', async () => {
     await read('');
-    expect(await page.locator('.passage-heading .eyebrow').textContent()).toBe('Berean Standard Bible');
-    expect(await page.locator('.passage-heading h1').textContent()).toBe('John 1');
+    await expect.poll(() => page.locator('.passage-heading .eyebrow').textContent()).toBe('Berean Standard Bible');
+    await expect.poll(() => page.locator('.passage-heading h1').textContent()).toBe('John 1');
+
   });
 
   it('Matthew 17:20–22: verses 20 and 22 highlighted, and the notice for 21 with its note', async () => {
     await read('read/MAT/17?translation=BSB&verses=20-22');
-    expect(await texts('sup.is-selected a')).toEqual(['20', '22']);
-    expect(await texts('.coverage-notice > span')).toEqual(['Matthew 17:21 is not in the BSB main text. Context follows. ']);
-    expect(await page.locator('.coverage-notice button').allTextContents()).toEqual(['Read publisher note']);
+    await expect.poll(() => texts('sup.is-selected a')).toEqual(['20', '22']);
+    await expect.poll(() => texts('.coverage-notice > span')).toEqual(['Matthew 17:21 is not in the BSB main text. Context follows. ']);
+    await expect.poll(() => page.locator('.coverage-notice button').allTextContents()).toEqual(['Read publisher note']);
   });
 
   it('Romans 14:24–26: one notice per verse and Romans 16 loaded below', async () => {
     await read('read/ROM/14?translation=BSB&verses=24-26');
-    expect(await texts('.coverage-notice > span')).toEqual(
+    await expect.poll(() => texts('.coverage-notice > span')).toEqual(
       [24, 25, 26].map(
         (v) =>
           `Romans 14:${v} has an edition-specific numbering or placement relationship. Source: ROM.16.${v + 1}. The source chapter is included below. `,
       ),
     );
-    expect(await page.locator('h2.chapter-heading').textContent()).toBe('Berean Standard Bible Romans 16');
+    await expect.poll(() => page.locator('h2.chapter-heading').textContent()).toBe('Berean Standard Bible Romans 16');
   });
 
   it('3 John 1:14 links to the joined verses 14–15', async () => {

@@ -63,7 +63,7 @@ describe('passages and editions', () => {
     await page.getByRole('button', { name: 'Romans 14 ⌄' }).click();
     const dialog = page.getByRole('dialog', { name: 'Go to a passage' });
     await dialog.getByLabel('Book').selectOption('GEN');
-    expect(await dialog.getByLabel('Chapter').inputValue()).toBe('1');
+    await expect.poll(() => dialog.getByLabel('Chapter').inputValue()).toBe('1');
     await dialog.getByRole('button', { name: 'OK' }).click();
     await page.waitForURL('**/read/GEN/1?translation=BSB');
     await shown();
@@ -84,7 +84,7 @@ describe('passages and editions', () => {
     await page.getByRole('button', { name: 'Read publisher note' }).click();
     const entry = page.locator('details.note-entry[open]');
     expect(await entry.getAttribute('id')).toBe('MAT.17.note.2');
-    expect(await page.evaluate(() => document.activeElement?.closest('details')?.id)).toBe('MAT.17.note.2');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('details')?.id)).toBe('MAT.17.note.2');
   });
 
   it('loads Romans 16 for Romans 14:24–26 and explains each verse', async () => {
@@ -128,8 +128,8 @@ describe('passages and editions', () => {
     await page.getByRole('button', { name: 'Reading settings' }).click();
     const larger = page.getByRole('button', { name: 'Larger Scripture text' });
     for (let i = 0; i < 11; i++) await larger.click();
-    expect(await larger.isDisabled()).toBe(true);
-    expect(await size()).toBe('32px');
+    await expect.poll(() => larger.isDisabled()).toBe(true);
+    await expect.poll(size).toBe('32px');
     await read('read/MAT/17?translation=BSB');
     expect(await size()).toBe('32px');
   });
@@ -180,8 +180,9 @@ describe('search box and Scripture search', () => {
     await page.waitForURL('**/search?q=%22the+12%22&translation=BSB');
     await submit('kilns');
     await page.waitForURL('**/search?q=kilns&translation=BSB');
-    expect(await page.locator('.search-status').textContent()).toBe('33 results for “kilns”');
-    expect(await page.locator('.search-hits mark').first().textContent()).toBe('kilns');
+    // The previous search's results stand until these arrive.
+    await expect.poll(() => page.locator('.search-status').textContent()).toBe('33 results for “kilns”');
+    await expect.poll(() => page.locator('.search-hits mark').first().textContent()).toBe('kilns');
   });
 
   it('pages through the hits, page 1 and the last page', async () => {
@@ -194,9 +195,9 @@ describe('search box and Scripture search', () => {
       await page.getByRole('button', { name: 'Next results' }).click();
       await page.getByText(`Page ${next} of 4`).waitFor();
     }
-    expect(await address()).toBe('/search?q=of&page=4&translation=BSB');
-    expect(await page.locator('.search-hits li').count()).toBe(5);
-    expect(await page.getByRole('button', { name: 'Next results' }).isDisabled()).toBe(true);
+    await expect.poll(address).toBe('/search?q=of&page=4&translation=BSB');
+    await expect.poll(() => page.locator('.search-hits li').count()).toBe(5);
+    await expect.poll(() => page.getByRole('button', { name: 'Next results' }).isDisabled()).toBe(true);
   });
 
   it('limits the search to a Testament', async () => {
@@ -205,7 +206,13 @@ describe('search box and Scripture search', () => {
     await page.getByLabel('Search within').selectOption('OT');
     await page.waitForURL('**/search?q=of&book=OT&page=1&translation=BSB');
     await page.locator('.search-hits li').first().waitFor();
-    const references = await texts('.search-hits li a');
-    expect(references.every((r) => r.startsWith('Genesis') || r.startsWith('Psalms'))).toBe(true);
+    // The whole Bible's hits stand until the Old Testament's arrive.
+    await expect
+      .poll(async () => {
+        const references = await texts('.search-hits li a');
+        return references.length > 0 && references.every((r) => r.startsWith('Genesis') || r.startsWith('Psalms'));
+      })
+      .toBe(true);
+
   });
 });

@@ -42,7 +42,8 @@ describe.skipIf(!realText)('the full-text search on the real library', () => {
     const first = await page.locator('.search-card-title a').first().getAttribute('href');
     await page.locator('.search-card-open a').first().click();
     await page.locator('article.search-article').waitFor();
-    expect(await page.evaluate(() => location.pathname + location.search)).toBe(first);
+    await expect.poll(() => page.evaluate(() => location.pathname + location.search)).toBe(first);
+
     expect(new Set(await marks('.search-target mark'))).toEqual(new Set(['baptism', 'repentance']));
     expect(await results('q=baptism')).toBeGreaterThanOrEqual(both);
   });

@@ -33,7 +33,7 @@ describe('the full-text search', () => {
     await page.goto(server.url + 'library');
     await page.locator('.library-card', { hasText: 'Search resource text' }).click();
     await page.locator('#search-query').waitFor();
-    expect(await address()).toBe('/library?view=fulltext');
+    await expect.poll(address).toBe('/library?view=fulltext');
     expect(await page.locator('.search-hint').textContent()).toBe(
       'Try a term that appears inside a study, or search across commentaries.',
     );
@@ -62,7 +62,7 @@ describe('the full-text search', () => {
 
     await page.locator('.search-card').nth(1).getByRole('link', { name: 'Open in context →' }).click();
     await page.locator('article.search-article').waitFor();
-    expect(await address()).toBe(
+    await expect.poll(address).toBe(
       '/library?view=fulltext&q=%22in+the+BEGINNING%22&resource=clarke%3AGEN%3A1&match=2',
     );
     expect(await page.locator('.search-context h2').textContent()).toBe('Genesis · chapter 1');
@@ -74,7 +74,8 @@ describe('the full-text search', () => {
 
     await page.getByRole('button', { name: '← Back to search results' }).first().click();
     await page.locator('.search-status').waitFor();
-    expect(await address()).toBe('/library?view=fulltext&q=%22in+the+BEGINNING%22');
+    await expect.poll(address).toBe('/library?view=fulltext&q=%22in+the+BEGINNING%22');
+
     await page.waitForFunction(() => document.activeElement?.textContent === 'Open in context →');
     expect(
       await page.evaluate(() => document.activeElement?.getAttribute('href')?.includes('resource=clarke%3AGEN%3A1')),

@@ -34,10 +34,10 @@ describe('reading', () => {
     await read('read/GEN/2?translation=LXX2012');
     await page.getByRole('button', { name: 'Next chapter', exact: true }).click();
     await page.waitForURL(/\/read\/EST\/1/);
-    await page.locator('.lxx-heading h1').waitFor();
-    expect(await page.locator('.lxx-heading h1').textContent()).toBe('Esther 1');
+    // Genesis 2 stands until Esther 1 arrives.
+    await expect.poll(() => page.locator('.lxx-heading h1').textContent()).toBe('Esther 1');
     // Esther 1:3 has no text in the source.
-    expect(await page.locator('#lxx-verse-3').textContent()).toContain('No main text under this label in the source.');
+    await expect.poll(() => page.locator('#lxx-verse-3').textContent()).toContain('No main text under this label in the source.');
     await read('read/PSA/3?translation=LXX2012');
     await page.getByRole('link', { name: 'Next chapter →' }).click();
     await page.waitForURL(/\/read\/PSA\/22/);
@@ -59,8 +59,8 @@ describe('reading', () => {
 
   it('records the chapter among the recent passages with the book file’s own name', async () => {
     await read('read/TOB/1?translation=LXX2012');
-    const recent = await page.evaluate(() => JSON.parse(localStorage.getItem('tsnt-recent-passages') ?? '[]'));
-    expect(recent[0]).toMatchObject({ url: '/read/TOB/1?translation=LXX2012', label: 'Tobit 1', detail: 'Brenton · English Septuagint (1844)' });
+    const recent = () => page.evaluate(() => JSON.parse(localStorage.getItem('tsnt-recent-passages') ?? '[]')[0]);
+    await expect.poll(recent).toMatchObject({ url: '/read/TOB/1?translation=LXX2012', label: 'Tobit 1', detail: 'Brenton · English Septuagint (1844)' });
   });
 });
 
@@ -68,7 +68,7 @@ describe('selection and copying', () => {
   it('focuses the selected verse and copies it with its reference', async () => {
     await read('read/PSA/22?translation=LXX2012&verses=1');
     expect(await page.locator('.selection-hint').textContent()).toBe('Selected: Psalms 22:1');
-    expect(await page.evaluate(() => document.activeElement?.closest('.lxx-verse')?.id)).toBe('lxx-verse-1');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('.lxx-verse')?.id)).toBe('lxx-verse-1');
     await page.getByRole('button', { name: 'Copy selection' }).click();
     await page.getByText('Selection copied with reference.').waitFor();
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(
@@ -147,7 +147,7 @@ describe('the study pane', () => {
     await read('read/GEN/1?translation=LXX2012&parallel=1');
     const pane = page.getByRole('dialog');
     await pane.getByText('Septuagint research data unavailable').waitFor();
-    expect(await page.locator('#open-greek').getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => page.locator('#open-greek').getAttribute('aria-pressed')).toBe('true');
     expect(await page.locator('#lxx-verse-1 p').textContent()).toContain('In the beginning');
     await page.locator('#lxx-verse-2 a.verse-label').click();
     await page.waitForURL(/verses=2/);
@@ -181,9 +181,10 @@ describe('settings and editions', () => {
     await read('read/GEN/1?translation=LXX2012');
     await page.getByRole('button', { name: 'Reading settings' }).click();
     await page.getByRole('button', { name: 'Increase text size' }).click();
-    expect(await page.getByRole('button', { name: 'Increase text size' }).isDisabled()).toBe(true);
-    expect(await page.evaluate(() => localStorage.getItem('tsnt-text-size'))).toBe('32');
-    expect(await page.locator('.lxx-text').evaluate((el) => getComputedStyle(el).fontSize)).toBe('32px');
+    await expect.poll(() => page.getByRole('button', { name: 'Increase text size' }).isDisabled()).toBe(true);
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('tsnt-text-size'))).toBe('32');
+    await expect.poll(() => page.locator('.lxx-text').evaluate((el) => getComputedStyle(el).fontSize)).toBe('32px');
+
     await page.keyboard.press('Escape');
     await page.locator('#focus-toggle').click();
     await expect.poll(() => page.evaluate(() => document.body.classList.contains('reader-focus-mode'))).toBe(true);

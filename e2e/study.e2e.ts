@@ -44,7 +44,7 @@ describe('opening and closing a study', () => {
     expect(origin.address).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.5');
     await popover().getByRole('button', { name: 'Explore Greek' }).click();
     await pane().waitFor();
-    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.5&panel=greek');
+    await expect.poll(address).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.5&panel=greek');
     await page.getByRole('button', { name: 'Close study panel' }).click();
     await page.waitForURL((url) => !url.search.includes('panel='));
     await page.waitForFunction(() => document.activeElement?.id === 'verse-link-JHN.3.5');
@@ -78,8 +78,8 @@ describe('opening and closing a study', () => {
       await pane().waitFor();
     }
     expect(await address()).toBe(first);
-    expect(await page.getByRole('button', { name: 'Next study' }).isEnabled()).toBe(true);
-    expect(await page.getByRole('button', { name: 'Previous study' }).isEnabled()).toBe(false);
+    await expect.poll(() => page.getByRole('button', { name: 'Next study' }).isEnabled()).toBe(true);
+    await expect.poll(() => page.getByRole('button', { name: 'Previous study' }).isEnabled()).toBe(false);
   });
 
   it('turns modal when the window narrows from 1,200 to 1,000 px, keeping its scroll position', async () => {
@@ -106,8 +106,8 @@ describe('selecting in place', () => {
     const entries = await page.evaluate(() => history.length);
     await dragSelect(page, await textRunPoints(page, 'JHN.3.16', 4, 22)); // "lamplighter of JHN"
     await popover().waitFor();
-    expect(await popover().locator('h2').textContent()).toBe('John 3:16');
-    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    await expect.poll(() => popover().locator('h2').textContent()).toBe('John 3:16');
+    await expect.poll(address).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
     expect(await page.evaluate(() => history.length)).toBe(entries + 1);
     await popover().getByRole('button', { name: 'Copy with reference' }).click();
     await popover().getByText('Copied with reference.').waitFor();
@@ -120,8 +120,8 @@ describe('selecting in place', () => {
     await read('read/3JN/1?translation=BSB');
     await page.locator('#verse-link-3JN\\.1\\.14').click();
     await popover().waitFor();
-    expect(await popover().locator('h2').textContent()).toBe('3 John 1:14–15');
-    expect(await address()).toBe('/read/3JN/1?translation=BSB&passage=3JN.1.14-3JN.1.15');
+    await expect.poll(() => popover().locator('h2').textContent()).toBe('3 John 1:14–15');
+    await expect.poll(address).toBe('/read/3JN/1?translation=BSB&passage=3JN.1.14-3JN.1.15');
   });
 
   it('loads no study code for reading, then opens the popover from the keyboard on the first verse number', async () => {
@@ -137,9 +137,10 @@ describe('selecting in place', () => {
     await page.locator('#verse-link-JHN\\.3\\.16').focus();
     await page.keyboard.press('Enter');
     await popover().waitFor();
-    expect(await popover().locator('h2').textContent()).toBe('John 3:16');
-    expect(await address()).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
-    expect(await page.evaluate(() => document.activeElement?.closest('.selection-popover-actions') != null)).toBe(true);
+    await expect.poll(() => popover().locator('h2').textContent()).toBe('John 3:16');
+    await expect.poll(address).toBe('/read/JHN/3?translation=BSB&passage=JHN.3.16');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('.selection-popover-actions') != null)).toBe(true);
+
     expect(scripts.filter((name) => name === 'studyViews' || name === 'updates')).toEqual(['studyViews']);
   });
 

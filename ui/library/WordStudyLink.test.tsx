@@ -33,12 +33,17 @@ describe('the word-study link', () => {
     for (const [name, url, load, expected] of cases) expect(await show(url, load), name).toEqual(expected);
   });
 
-  it('opens the reader on the study, which hands focus back to the button on closing', async () => {
+  it('opens the reader on the study, which hands focus back to the button on closing', { timeout: 30_000 }, async () => {
+
     await show(`${SITE}/greek/agape/`, fixtureList());
     const button = root.querySelector('button')!;
     button.focus();
     act(() => button.click());
-    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'));
+    // The reader's code loads on first use: a module transform here, in real time.
+    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'), {
+      timeout: 20_000,
+    });
+
     act(() => document.querySelector<HTMLButtonElement>('dialog.study-reader button')!.click());
     expect(document.querySelector('dialog.study-reader')).toBeNull();
     await vi.waitFor(() => expect(document.activeElement).toBe(button));

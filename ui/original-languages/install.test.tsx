@@ -11,7 +11,8 @@ import { fakeSources } from './testing/greekFixtures';
 
 afterEach(() => resetStudyModes());
 
-it('registers the Greek mode, whose views arrive on first use and start the study', async () => {
+it('registers the Greek mode, whose views arrive on first use and start the study', { timeout: 30_000 }, async () => {
+
   installGreekStudy();
   const definition = studyModeDefinition('greek')!;
   expect(definition.loadsFirst).toBe(true);
@@ -36,7 +37,9 @@ it('registers the Greek mode, whose views arrive on first use and start the stud
       root,
     ),
   );
-  await vi.waitFor(() => expect(root.querySelector('.greek-study')).not.toBeNull());
+  // The study's code loads on first use: a module transform here, in real time.
+  await vi.waitFor(() => expect(root.querySelector('.greek-study')).not.toBeNull(), { timeout: 20_000 });
+
   expect(statuses[0]).toEqual({ loading: true, error: undefined });
   act(() => render(null, root));
 });

@@ -52,10 +52,11 @@ const tick = () => act(async () => await new Promise((resolve) => setTimeout(res
 
 /** The pane's and the popover's code loads on first use (a module transform here: real time). */
 async function until(shown: () => unknown): Promise<void> {
-  for (const end = Date.now() + 5000; !shown() && Date.now() < end; ) await tick();
+  for (const end = Date.now() + 20_000; !shown() && Date.now() < end; ) await tick();
 }
 
-describe('the study pane in the reader', () => {
+describe('the study pane in the reader', { timeout: 30_000 }, () => {
+
   it('opens for the address’s mode and closes back to the reading address', async () => {
     await start('/read/JHN/3?translation=BSB&passage=JHN.3.16&panel=greek');
     await until(() => root.querySelector('dialog[data-study-dialog]'));

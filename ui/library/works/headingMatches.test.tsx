@@ -76,13 +76,29 @@ describe.skipIf(!built)('the heading matches block', () => {
     const { act: step } = await import('preact/test-utils');
     const { HeadingMatchesBlock: Block } = await import('./HeadingMatches');
     const type = (text: string) => step(() => draw(h(Block, { terms: [text], mode: 'prefix' }), root));
-    type('aar');
-    await new Promise((r) => setTimeout(r, 100));
-    type('aaro');
-    await new Promise((r) => setTimeout(r, 200));
-    expect(catalogReads()).toBe(0);
-    await settle(200);
+    // The pause is measured on a clock of the test's own, so a busy machine cannot stretch it; the
+    // real clock still turns, so that a load started too early would have read the catalog.
+    const turn = globalThis.setTimeout;
+    const flush = async () => {
+      for (let i = 0; i < 50; i++) await step(async () => await new Promise((r) => turn(r, 0)));
+    };
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      type('aar');
+      vi.advanceTimersByTime(100);
+      await flush();
+      type('aaro');
+      vi.advanceTimersByTime(200);
+      await flush();
+      expect(catalogReads()).toBe(0);
+
+      vi.advanceTimersByTime(50);
+    } finally {
+      vi.useRealTimers();
+    }
+    await settle();
     expect(catalogReads()).toBe(1);
+
     expect([...root.querySelectorAll('.heading-matches a')].map((a) => a.textContent)).toEqual(['Aaron · ISBE', "Aaron · Easton's Bible Dictionary"]);
     expect(root.textContent).toContain(m.headingSuggestions);
     expect(root.textContent).not.toContain(m.headingMatchesNote);
