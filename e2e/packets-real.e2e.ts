@@ -119,7 +119,7 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     );
     await page.reload();
     await page.locator('.packet-builder').waitFor();
-    expect(await page.getByLabel('Scripture passages').inputValue()).toBe('Genesis 1:1–3; John 1:1–3');
+    await expect.poll(() => page.getByLabel('Scripture passages').inputValue()).toBe('Genesis 1:1–3; John 1:1–3');
     const related = await page.locator('.packet-checks label').allTextContents();
     expect(related).not.toContain('Greek Word Studies');
     expect(related).not.toContain('Hebrew Word Explorer');
@@ -130,7 +130,8 @@ describe.skipIf(!realText)('study packets on the real text', () => {
     for (const absent of ['Word-study matching scope', 'Complete word studies', 'Matched source words', 'Kestrel Press Greek studies', 'Kestrel Press Hebrew studies']) {
       expect(preview).not.toContain(absent);
     }
-    expect(await page.getByRole('status').textContent()).toContain('· 0 Greek studies · 0 Hebrew studies ·');
+    await expect.poll(() => page.getByRole('status').textContent()).toContain('· 0 Greek studies · 0 Hebrew studies ·');
+
   });
 
   it('refuses 121 verses in a custom packet', async () => {
