@@ -2,6 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { getEditionLoader } from '../foundations/editionLoader';
 import { dataMessages } from '../foundations/messages';
 import { findEdition } from '../foundations/releases';
 import { App } from '../foundations/shell';
@@ -154,6 +155,31 @@ describe('reading', () => {
     );
     expect($('h2.chapter-heading').textContent).toBe('Berean Standard Bible Romans 16');
     expect(all('[data-chapter="ROM.16"] sup.is-selected a').map((a) => a.textContent)).toEqual(['25', '26', '27']);
+  });
+
+  it.each([
+    ['/read/JHN/3', ['BSB', 'JHN', 3]],
+    ['/read/ROM/8?translation=YLT&panel=compare', ['YLT', 'ROM', 8]],
+    ['/read/MAT/17?translation=BSB&verses=20-22', ['BSB', 'MAT', 17]],
+    // The passage names other chapters; not an installed edition; not a chapter; not a reading path.
+    ['/read/JHN/3?passage=ROM.3.23', undefined],
+    ['/read/JHN/3?translation=WLC', undefined],
+    ['/read/JHN/3?translation=XYZ', undefined],
+    ['/read/JHN/22', undefined],
+    ['/read/jhn/3', undefined],
+    ['/search?q=grace', undefined],
+  ] as const)('asks for the chapter of %s as the document starts', (address, wanted) => {
+    const asked: [string, string, number][] = [];
+    for (const id of ['BSB', 'YLT']) {
+      const loader = getEditionLoader(id);
+      vi.spyOn(loader, 'getChapter').mockImplementation((book, chapter) => {
+        asked.push([id, book, chapter]);
+        return new Promise<never>(() => undefined);
+      });
+    }
+    history.replaceState(null, '', address);
+    startReader();
+    expect(asked).toEqual(wanted ? [wanted] : []);
   });
 
   it('continues at the saved reading position when opened at /', async () => {

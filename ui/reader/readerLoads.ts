@@ -5,10 +5,11 @@
  */
 import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { isCancellation } from '../foundations/dataErrors';
+import { whenIdle } from '../foundations/idle';
 import { getEditionLoader, type EditionLoader } from '../foundations/editionLoader';
 import type { DispatchTicket } from '../foundations/navigation';
-import { adjacentChapter, expandRange, parseAnchor, type Range } from '../foundations/references';
-import type { Edition } from '../foundations/releases';
+import { adjacentChapter, chapterRange, expandRange, parseAnchor, type Range } from '../foundations/references';
+import { findEdition, type Edition } from '../foundations/releases';
 import type { ShellRoute } from '../foundations/dispatch';
 import {
   localKeys,
@@ -54,11 +55,35 @@ export function documentStart(): DocumentStart {
   return startState;
 }
 
+const CHAPTER_PATH = /^\/read\/([A-Z0-9]{3})\/(\d+)$/;
+
 /**
- * Run once before the shell's first dispatch: a document opened at `/` continues at the saved
- * reading position, in place of the current history entry.
+ * A document opened on a chapter asks for it at once, while the rest of the document is still
+ * being set up; the dispatch's own request then shares this load. Addresses whose passage names
+ * other chapters, and editions the edition loader does not serve, wait for the dispatch.
+ */
+function requestAddressedChapter(): void {
+  const match = CHAPTER_PATH.exec(location.pathname);
+  const query = new URLSearchParams(location.search);
+  if (!match || query.has('passage')) return;
+  const edition = findEdition(query.get('translation') ?? 'BSB');
+  const book = match[1]!;
+  const chapter = Number(match[2]);
+  if (!edition) return;
+  try {
+    chapterRange(book, chapter);
+    getEditionLoader(edition.editionId).getChapter(book, chapter).catch(() => undefined);
+  } catch {
+    // Not a chapter of the canon: the dispatch reports it.
+  }
+}
+
+/**
+ * Run once before the shell's first dispatch: the addressed chapter is requested, and a document
+ * opened at `/` continues at the saved reading position, in place of the current history entry.
  */
 export function startReader(): void {
+  requestAddressedChapter();
   const { redirect } = documentStart();
   if (redirect !== undefined) history.replaceState(history.state, '', redirect);
 }
@@ -176,16 +201,6 @@ export function keepsChapters(reading: ReadingState, editionId: string, ranges: 
   const wanted = readingChapterKeys(ranges, hasSelection, reading.chapters);
   const shown = reading.chapters.map((file) => chapterKey(file.book, file.chapter));
   return wanted !== undefined && wanted.length === shown.length && wanted.every((key, i) => key === shown[i]);
-}
-
-/** Runs `task` when the document is idle (or after a moment where it cannot tell); returns a cancel. */
-function whenIdle(task: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const id = requestIdleCallback(task, { timeout: 2000 });
-    return () => cancelIdleCallback(id);
-  }
-  const id = setTimeout(task, 300);
-  return () => clearTimeout(id);
 }
 
 /**

@@ -1,13 +1,14 @@
 /**
  * The reader's places for textual units: a marker beside each verse a unit covers, and a list of
- * the chapter's units under it. The units load once per document, after the reader's first
- * drawing; until then (and after a failure) there are no markers.
+ * the chapter's units under it. The units load once per document, once the reader's first
+ * drawing is on screen; until then (and after a failure) there are no markers.
  */
 import type { JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import type { Anchor } from '../../foundations/references';
 import { formatRanges } from '../../foundations/references';
 import { isStudyMode } from '../../foundations/addresses';
+import { whenIdle } from '../../foundations/idle';
 import { parseReturnPoint, readReturnPoint, readSession, sessionKeys } from '../../foundations/storage';
 import { openStudyMode, type ReadingHookContext } from '../../reader';
 import { comparisonMessages as m } from './messages';
@@ -68,11 +69,11 @@ function useReaderUnits(): UnitsState {
   useEffect(() => {
     const update = () => setCurrent(state);
     listeners.add(update);
-    // After the reader's first drawing: the units never hold up the text.
-    const timer = setTimeout(startLoading, 0);
+    // Once the drawn chapter is on screen: the units never hold up the text.
+    const cancel = whenIdle(startLoading, 1000);
     update();
     return () => {
-      clearTimeout(timer);
+      cancel();
       listeners.delete(update);
     };
   }, []);

@@ -10,6 +10,7 @@ import { lazyView } from '../../foundations/shell';
 import { registerLibraryView, type LibraryViewProps } from '../../library';
 import { registerReaderHooks } from '../../reader';
 import { formatRanges } from '../../foundations/references';
+import { whenIdle } from '../../foundations/idle';
 import { registerStudyMode, type StudyModeProps } from '../modes';
 import { pinnedRelease } from '../../foundations/releases';
 
@@ -30,24 +31,29 @@ function loadPanel(): Promise<PanelModule> {
   return pendingPanel;
 }
 
-function usePanelModule(): PanelModule | undefined {
+/** The panel's code; with `idle`, asked for only once the document is idle (after the reader's text is painted). */
+function usePanelModule(idle = false): PanelModule | undefined {
   const [, setVersion] = useState(0);
   useLayoutEffect(() => {
     if (panel) return undefined;
     let live = true;
-    loadPanel().then(
-      () => live && setVersion((version) => version + 1),
-      () => undefined,
-    );
+    const load = () =>
+      loadPanel().then(
+        () => live && setVersion((version) => version + 1),
+        () => undefined,
+      );
+    const cancel = idle ? whenIdle(load, 1000) : (load(), undefined);
     return () => {
       live = false;
+      cancel?.();
     };
   }, []);
   return panel;
 }
 
 function LazyReaderConnections(props: { ranges: StudyModeProps['passage']; edition: string }): JSX.Element | null {
-  const module = usePanelModule();
+  // The section comes after the chapter it belongs to: its code and indexes never hold up the text.
+  const module = usePanelModule(true);
   return module ? <module.ReaderConnections ranges={props.ranges} edition={props.edition} /> : null;
 }
 
