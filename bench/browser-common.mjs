@@ -66,7 +66,6 @@ export function addPaintProbe(page, key, rules, { hidden = false } = {}) {
   );
 }
 
-/** Opens the address and resolves with the time from navigation start to what `key` records. */
 /**
  * An init script: `window.__paintedWhen(selector, predicate)` resolves at the frame after the first
  * element matching both is in the document (`__committedAt` notes when it arrived).
@@ -88,10 +87,31 @@ export function paintedWhenProbe() {
     });
 }
 
+/** Opens the address and resolves with the time from navigation start to what `key` records. */
 export async function timePainted(page, url, key) {
-  await page.goto(url);
-  await page.waitForFunction((k) => typeof window[k] === 'number' && window[k] > 0, key, { timeout: 30000 });
-  return page.evaluate((k) => window[k], key);
+  await page.goto(url, { waitUntil: 'commit' });
+  return waitForTime(page, key);
+}
+
+/**
+ * Resolves with the time `key` records in the page. The page itself polls: Playwright's own
+ * waiting (`waitForFunction`) first evaluates its ~8 ms helper script in each new document, which
+ * would land inside the window being measured.
+ */
+export function waitForTime(page, key, timeout = 30000) {
+  return page.evaluate(
+    ([k, limit]) =>
+      new Promise((resolve, reject) => {
+        const end = performance.now() + limit;
+        const poll = () => {
+          if (typeof window[k] === 'number' && window[k] > 0) resolve(window[k]);
+          else if (performance.now() > end) reject(new Error(`${k} not recorded in ${limit} ms`));
+          else setTimeout(poll, 10);
+        };
+        poll();
+      }),
+    [key, timeout],
+  );
 }
 
 /** The baseline of a run: the navigation to a file shown as it is, until its load ends. */

@@ -64,17 +64,28 @@ function useReturnFocus(loaded: UnitsState): void {
   }, [loaded]);
 }
 
+/** The idle-time request of the units, shared by every marker and list drawn meanwhile. */
+let scheduled: (() => void) | undefined;
+
 function useReaderUnits(): UnitsState {
   const [current, setCurrent] = useState<UnitsState>(state);
   useEffect(() => {
     const update = () => setCurrent(state);
     listeners.add(update);
     // Once the drawn chapter is on screen: the units never hold up the text.
-    const cancel = whenIdle(startLoading, 1000);
+    if (!started) {
+      scheduled ??= whenIdle(() => {
+        scheduled = undefined;
+        startLoading();
+      }, 1000);
+    }
     update();
     return () => {
-      cancel();
       listeners.delete(update);
+      if (listeners.size === 0) {
+        scheduled?.();
+        scheduled = undefined;
+      }
     };
   }, []);
   return current;
@@ -170,6 +181,8 @@ export const readerUnitHooks = {
 
 /** Forgets the loaded units (tests). */
 export function resetReaderUnits(): void {
+  scheduled?.();
+  scheduled = undefined;
   state = undefined;
   started = false;
   pendingFocus = undefined;
