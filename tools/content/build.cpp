@@ -63,6 +63,37 @@ std::vector<std::string> parse_book_list(const std::string& list) {
   return books;
 }
 
+// A release another builder wrote, as the pins file lists it.
+PinnedRelease generic_pin(std::string release_id, std::string family, std::string kind, bool from_fixtures,
+                          std::vector<std::pair<std::string, std::int64_t>> inventory, std::string descriptor_json) {
+  PinnedRelease pin;
+  pin.release_id = std::move(release_id);
+  pin.family = std::move(family);
+  pin.kind = std::move(kind);
+  pin.from_fixtures = from_fixtures;
+  pin.inventory = std::move(inventory);
+  pin.descriptor_json = std::move(descriptor_json);
+  pin.generic = true;
+  return pin;
+}
+
+// The releases a builder reports with their own family and kind, and digests or descriptor where
+// its report has them.
+template <typename Built>
+void add_built_pins(std::vector<PinnedRelease>& releases, const std::vector<Built>& built) {
+  for (const Built& b : built) {
+    std::string descriptor;
+    if constexpr (requires { b.descriptor_json; }) descriptor = b.descriptor_json;
+    PinnedRelease pin = generic_pin(b.release_id, b.family, b.kind, b.from_fixtures, b.inventory, std::move(descriptor));
+    if constexpr (requires { b.digests; }) pin.digests = b.digests;
+    releases.push_back(std::move(pin));
+  }
+}
+
+void log_lines(std::ostream& log, const std::vector<std::string>& lines) {
+  for (const auto& line : lines) log << "  " << line << "\n";
+}
+
 }  // namespace
 
 Pins run_build(const BuildOptions& options, std::ostream& log) {
@@ -133,15 +164,8 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     log << "  " << report.line << " (" << ms.count() << " ms)\n";
     if (report.built) {
-      PinnedRelease pin;
-      pin.release_id = std::string(kEnglishSeptuagintReleaseId);
-      pin.family = "corpus";
-      pin.kind = "septuagint-english";
-      pin.from_fixtures = fixtures;
-      pin.inventory = std::move(report.inventory);
-      pin.descriptor_json = std::move(report.descriptor_json);
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
+      pins.releases.push_back(generic_pin(std::string(kEnglishSeptuagintReleaseId), "corpus", "septuagint-english", fixtures,
+                                          std::move(report.inventory), std::move(report.descriptor_json)));
     }
   }
 
@@ -159,19 +183,8 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     greek.tree_dir = options.tree;
     greek.fixtures = fixtures;
     const GreekReleasesReport report = build_greek_releases(greek);
-    for (const auto& line : report.lines) log << "  " << line << "\n";
-    for (const auto& g : report.pins) {
-      PinnedRelease pin;
-      pin.release_id = g.release_id;
-      pin.family = g.family;
-      pin.kind = g.kind;
-      pin.from_fixtures = g.from_fixtures;
-      pin.inventory = g.inventory;
-      pin.digests = g.digests;
-      pin.descriptor_json = g.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
-    }
+    log_lines(log, report.lines);
+    add_built_pins(pins.releases, report.pins);
   }
 
   {
@@ -183,17 +196,9 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     if (options.books) connections.books = *options.books;
     for (const auto& r : pins.releases) connections.installed_releases.push_back(r.release_id);
     const ConnectionReleasesReport report = build_connection_releases(connections);
-    for (const auto& line : report.lines) log << "  " << line << "\n";
+    log_lines(log, report.lines);
     for (const auto& c : report.pins) {
-      PinnedRelease pin;
-      pin.release_id = c.release_id;
-      pin.family = "connections";
-      pin.kind = "connection-index";
-      pin.from_fixtures = fixtures;
-      pin.inventory = c.inventory;
-      pin.descriptor_json = c.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
+      pins.releases.push_back(generic_pin(c.release_id, "connections", "connection-index", fixtures, c.inventory, c.descriptor_json));
     }
   }
 
@@ -204,18 +209,8 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     hebrew.books = wanted;
     hebrew.fixtures = fixtures;
     const HebrewReleasesReport report = build_hebrew_releases(hebrew);
-    for (const auto& line : report.lines) log << "  " << line << "\n";
-    for (const auto& h : report.pins) {
-      PinnedRelease pin;
-      pin.release_id = h.release_id;
-      pin.family = h.family;
-      pin.kind = h.kind;
-      pin.from_fixtures = h.from_fixtures;
-      pin.inventory = h.inventory;
-      pin.digests = h.digests;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
-    }
+    log_lines(log, report.lines);
+    add_built_pins(pins.releases, report.pins);
   }
 
   // Textual units read the built chapters of every edition back from the tree.
@@ -237,15 +232,7 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     const TextualUnitsReport report = build_textual_units(units);
     if (report.built) {
       log << "  " << report.line << "\n";
-      PinnedRelease pin;
-      pin.release_id = kTextualUnitsRelease;
-      pin.family = "editorial";
-      pin.kind = "textual-units";
-      pin.from_fixtures = fixtures;
-      pin.inventory = report.inventory;
-      pin.descriptor_json = report.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
+      pins.releases.push_back(generic_pin(kTextualUnitsRelease, "editorial", "textual-units", fixtures, report.inventory, report.descriptor_json));
     }
   }
 
@@ -259,17 +246,10 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
       if (e.edition_id == "BSB") parallels.bsb_release = e.release_id;
     }
     const ParallelsReport report = build_gospel_parallels(parallels);
-    for (const auto& line : report.lines) log << "  " << line << "\n";
+    log_lines(log, report.lines);
     if (report.built) {
-      PinnedRelease pin;
-      pin.release_id = kParallelsRelease;
-      pin.family = "gospel-parallels";
-      pin.kind = "gospel-parallels";
-      pin.from_fixtures = fixtures;
-      pin.inventory = report.inventory;
-      pin.descriptor_json = report.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
+      pins.releases.push_back(
+          generic_pin(kParallelsRelease, "gospel-parallels", "gospel-parallels", fixtures, report.inventory, report.descriptor_json));
     }
   }
 
@@ -280,18 +260,8 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     library.fixtures = fixtures;
     if (options.books) library.books = *options.books;
     const LibraryReleasesReport report = build_library_releases(library);
-    for (const auto& line : report.lines) log << "  " << line << "\n";
-    for (const auto& l : report.pins) {
-      PinnedRelease pin;
-      pin.release_id = l.release_id;
-      pin.family = l.family;
-      pin.kind = l.kind;
-      pin.from_fixtures = l.from_fixtures;
-      pin.inventory = l.inventory;
-      pin.descriptor_json = l.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
-    }
+    log_lines(log, report.lines);
+    add_built_pins(pins.releases, report.pins);
   }
 
   {
@@ -318,16 +288,10 @@ Pins run_build(const BuildOptions& options, std::ostream& log) {
     const LibrarySearchReport report = build_library_search(search);
     log << "  " << report.line << "\n";
     if (report.built) {
-      PinnedRelease pin;
-      pin.release_id = kLibrarySearchReleaseId;
-      pin.family = "library/search";
-      pin.kind = "library-search";
-      pin.from_fixtures = fixtures;
-      pin.inventory = report.inventory;
-      pin.descriptor_json = report.descriptor_json;
-      pin.generic = true;
-      pins.releases.push_back(std::move(pin));
+      pins.releases.push_back(
+          generic_pin(kLibrarySearchReleaseId, "library/search", "library-search", fixtures, report.inventory, report.descriptor_json));
     }
+
   }
 
   if (!options.note_categories.empty()) {

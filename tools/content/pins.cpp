@@ -24,6 +24,15 @@ void put_editions(Writer& w, const std::vector<PinnedEdition>& editions) {
   w.EndArray();
 }
 
+void put_digests(Writer& w, const std::vector<std::pair<std::string, std::string>>& digests) {
+  w.StartObject();
+  for (const auto& [file, digest] : digests) {
+    w.Key(file.c_str());
+    json_string(w, digest);
+  }
+  w.EndObject();
+}
+
 }  // namespace
 
 std::string pins_to_json(const Pins& pins) {
@@ -75,12 +84,7 @@ std::string pins_to_json(const Pins& pins) {
     if (r.generic) {
       if (!r.digests.empty()) {
         w.Key("digests");
-        w.StartObject();
-        for (const auto& [file, digest] : r.digests) {
-          w.Key(file.c_str());
-          json_string(w, digest);
-        }
-        w.EndObject();
+        put_digests(w, r.digests);
       }
       if (!r.descriptor_json.empty()) {
         w.Key("descriptor");
@@ -103,13 +107,9 @@ std::string pins_to_json(const Pins& pins) {
     }
     w.EndObject();
     w.Key("digests");
-    w.StartObject();
-    for (const auto& [file, digest] : r.digests) {
-      w.Key(file.c_str());
-      json_string(w, digest);
-    }
+    put_digests(w, r.digests);
     w.EndObject();
-    w.EndObject();
+
   }
   w.EndObject();
   if (pins.library_index) {
