@@ -117,14 +117,14 @@ describe('a study packet with an installed Hebrew word-study collection', () => 
     await page.locator('.packet-builder').waitFor();
     expect(await page.locator('.packet-checks label').allTextContents()).not.toContain('Greek Word Studies');
     await page.getByRole('checkbox', { name: 'Hebrew Word Explorer' }).check();
-    expect(await page.locator('.packet-builder').textContent()).toContain('Matching passages and word studies are included automatically, once each.');
+    await expect.poll(() => page.locator('.packet-builder').textContent()).toContain('Matching passages and word studies are included automatically, once each.');
     await page.getByRole('button', { name: 'Build packet preview' }).click();
     await page.locator('.packet-study').first().waitFor();
 
     const headings = await page.locator('.packet-preview h2').allTextContents();
     expect(headings.slice(0, 3)).toEqual(['Scripture & edition readings', 'Word-study matching scope', 'Complete word studies']);
     const studies = page.locator('.packet-study');
-    expect(await studies.locator('h3').allTextContents()).toEqual(['bārāʾ (בָּרָא)', 'yehî ʾôr (יְהִי אוֹר)']);
+    await expect.poll(() => studies.locator('h3').allTextContents()).toEqual(['bārāʾ (בָּרָא)', 'yehî ʾôr (יְהִי אוֹר)']);
     const first = studies.first();
     expect(await first.locator(':scope > p').allTextContents()).toEqual([
       'Kestrel Press Hebrew studies · Test Author',
@@ -138,7 +138,8 @@ describe('a study packet with an installed Hebrew word-study collection', () => 
     expect(await first.locator('.packet-article a').getAttribute('href')).toBe(`${SITE}/hebrew/yehi-or/`);
     expect(await first.locator('.packet-article').textContent()).not.toContain('editorial');
     expect(await studies.nth(1).locator(':scope > p').nth(2).textContent()).toBe('Matched source words: GEN.1.3 · יְהִי אוֹר');
-    expect(await page.getByRole('status').textContent()).toContain('· 0 Greek studies · 2 Hebrew studies ·');
+    await expect.poll(() => page.getByRole('status').textContent()).toContain('· 0 Greek studies · 2 Hebrew studies ·');
+
   });
 
   it('fails the whole packet when an article no longer matches its pinned digest', async () => {
