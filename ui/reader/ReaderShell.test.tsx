@@ -182,6 +182,36 @@ describe('reading', () => {
     expect(asked).toEqual(wanted ? [wanted] : []);
   });
 
+  it('draws the frame together with the first chapter, and the loading frame only for a slow chapter', async () => {
+    const draw = (address: string) => {
+      history.replaceState(null, '', address);
+      act(() => render(<App views={{ readerShell: ReaderShell }} editions={editions} desktop={false} />, root));
+    };
+    draw('/read/JHN/1?translation=BSB');
+    expect(root.querySelector('.reader-shell')).toBeNull();
+    await settle();
+    await settle();
+    expect($('.passage-heading h1').textContent).toBe('John 1');
+    expect(root.querySelector('.loading-skeleton')).toBeNull();
+
+    act(() => render(null, root));
+    resetReaderDocument();
+    let answer!: () => void;
+    const slow = new Promise<void>((resolve) => (answer = resolve));
+    served[`/corpus/${BSB_NT}/JHN/5.json`] = buildChapter('JHN', 5, BSB_NT);
+    const serve = globalThis.fetch;
+    vi.stubGlobal('fetch', async (path: string) => (path.endsWith('/JHN/5.json') ? slow.then(() => serve(path)) : serve(path)));
+    draw('/read/JHN/5?translation=BSB');
+    await settle();
+    expect(root.querySelector('.reader-shell')).toBeNull();
+    await settle(200);
+    expect($('.loading-skeleton').textContent).toContain('Loading');
+    answer();
+    await settle();
+    await settle();
+    expect($('.passage-heading h1').textContent).toBe('John 5');
+  });
+
   it('continues at the saved reading position when opened at /', async () => {
     localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/8?translation=YLT', y: 640 }));
     const scrolls: number[] = [];

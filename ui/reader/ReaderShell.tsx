@@ -86,6 +86,27 @@ function place(anchor: string): ChapterPlace {
   return { book, chapter };
 }
 
+/** How long a document's first chapter may keep the page empty before the loading frame shows. */
+const FIRST_CHAPTER_HOLD_MS = 150;
+
+/**
+ * While the document's first chapter loads (briefly), nothing is drawn: the chapter and its frame
+ * then appear in one layout and paint, and the window keeps showing the page it came from until
+ * then, rather than the frame without its text for a moment. A slower load shows the loading frame.
+ */
+function useFirstChapterHold(waiting: boolean): boolean {
+  const [held, setHeld] = useState(waiting);
+  useEffect(() => {
+    if (!held) return undefined;
+    const timer = setTimeout(() => setHeld(false), FIRST_CHAPTER_HOLD_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  useEffect(() => {
+    if (held && !waiting) setHeld(false);
+  }, [waiting]);
+  return held && waiting;
+}
+
 export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
   const edition = defaultEdition(route.edition);
   const [textSize, setTextSize] = useState(readTextSize);
@@ -98,6 +119,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
   useEffect(() => onPreferenceNotice(setNotice), []);
 
   const { reading, recent } = useReadingDispatch(route, ticket, edition);
+  const holding = useFirstChapterHold(route.kind === 'reading' && reading.chapters.length === 0 && reading.error === undefined);
   const search = useScriptureSearch(route, ticket, edition);
   useScrollPositionSaver();
 
@@ -258,6 +280,7 @@ export function ReaderShell({ route, ticket, content }: ReaderShellProps) {
     );
   }
 
+  if (holding) return null;
   return (
     <PageFrame
       links={links}
