@@ -38,11 +38,13 @@ async function flush(): Promise<void> {
   });
 }
 
-it('asks for the units only once the drawn chapter leaves the document idle, then marks the verses', async () => {
+it('asks for the units only once the drawn chapter leaves the document idle, then marks the verses where units start', async () => {
   act(() =>
     render(
       <div>
-        {readerUnitHooks.commentaryMarkers(['MAT.17.20'], context)}
+        <span id="at-20">{readerUnitHooks.commentaryMarkers(['MAT.17.20'], context)}</span>
+        {/* Inside the unit's range but not where it starts: no marker of its own. */}
+        <span id="at-21">{readerUnitHooks.commentaryMarkers(['MAT.17.21'], context)}</span>
         {readerUnitHooks.chapterCommentary({ book: 'MAT', chapter: 17 }, context)}
       </div>,
       root,
@@ -56,6 +58,7 @@ it('asks for the units only once the drawn chapter leaves the document idle, the
   // The file's digest is checked off the main thread: real time.
   for (const end = Date.now() + 5000; !root.querySelector('.unit-marker') && Date.now() < end; ) await flush();
   expect(requested).toEqual(['/editorial/variants.json']);
-  expect(root.querySelector('.unit-marker')?.id).toBe('unit-marker-bsb-note-MAT.17.20');
+  expect([...root.querySelectorAll('#at-20 .unit-marker')].map((marker) => marker.id)).toEqual(['unit-marker-bsb-note-MAT.17.20']);
+  expect(root.querySelector('#at-21')?.children.length).toBe(0);
   expect(root.querySelector('.chapter-units summary')).not.toBeNull();
 });

@@ -113,7 +113,10 @@ function UnitMarkers({ anchors, context }: { anchors: readonly Anchor[]; context
   const loaded = useReaderUnits();
   useReturnFocus(loaded);
   if (!loaded || !('units' in loaded)) return null;
-  const here = unitsAtAnchors(loaded.units, anchors).filter((unit) => unit.ranges.some((range) => anchors.includes(range.start)));
+  // A marker stands at the verse where a unit's range starts; that plain test comes first, since
+  // every verse number of the chapter asks and the covering test parses anchors.
+  const starting = loaded.units.filter((unit) => unit.ranges.some((range) => anchors.includes(range.start)));
+  const here = starting.length === 0 ? starting : unitsAtAnchors(starting, anchors);
   if (here.length === 0) return null;
   return (
     <>
