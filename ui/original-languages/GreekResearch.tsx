@@ -16,11 +16,14 @@ import { researchMessages as m } from './messages';
 import { describeNestleTag } from './morphology';
 import {
   QUERY_LIMIT,
+  corpusPositions,
   countLemmas,
   loadResearchVerses,
+  loadedResearchVerses,
   suggestLemmas,
   type LemmaCount,
   parseResearchRequest,
+  preloadSearchIndex,
   researchSearchPairs,
   researchSourceBooks,
   searchGreekVerses,
@@ -33,6 +36,9 @@ import {
 } from './research';
 import { ResearchVerseView } from './ResearchVerse';
 import './research.css';
+
+// Every search and every verse view needs the index first: its download starts with this code.
+preloadSearchIndex();
 
 const numbers = new Intl.NumberFormat('en-US');
 const ENGLISH_SEPTUAGINT_RELEASE = 'lxx2012-2026-10-09-v2';
@@ -50,24 +56,12 @@ export function researchAddress(embedded: boolean, request: ResearchRequest): st
   return embedded ? `${LIBRARY_BASE}&${query}` : `/greek?${query}`;
 }
 
-const positionCache = new WeakMap<readonly ResearchVerse[], readonly string[]>();
-
-/** The sorted distinct parts of speech of the verses, worked out once per loaded list. */
-function positionsOf(verses: readonly ResearchVerse[]): readonly string[] {
-  let positions = positionCache.get(verses);
-  if (!positions) {
-    const seen = new Set<string>();
-    for (const verse of verses) for (const token of verse.tokens) if (token.pos) seen.add(token.pos);
-    positions = [...seen].sort();
-    positionCache.set(verses, positions);
-  }
-  return positions;
-}
-
 type State =
   | { readonly phase: 'loading' }
   | { readonly phase: 'failed'; readonly message: string }
   | { readonly phase: 'ready'; readonly result: ResearchResult; readonly positions: readonly string[] };
+
+type Loading = { readonly phase: 'loading' } | { readonly phase: 'failed'; readonly key: string };
 
 /** Marks the matched words of a verse, keeping the text between words. */
 function MarkedText({ verse, matches }: { verse: ResearchVerse; matches: readonly number[] }): JSX.Element {
@@ -171,7 +165,7 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
   const request = useMemo(() => parseResearchRequest(params), [key]);
   const sourceBooks = useMemo(() => researchSourceBooks(), []);
   const bookNames = useMemo(() => new Map(sourceBooks.map((book) => [book.id, book.name])), [sourceBooks]);
-  const [state, setState] = useState<State>({ phase: 'loading' });
+  const [loading, setLoading] = useState<Loading>({ phase: 'loading' });
   const [mode, setMode] = useState<ResearchMode>(request.mode);
   const [query, setQuery] = useState(request.q);
   const [book, setBook] = useState(request.book);
@@ -201,6 +195,22 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
   }, [mode]);
   const suggestions = useMemo(() => (mode === 'lemma' ? suggestLemmas(lemmas, query) : []), [mode, lemmas, query]);
 
+  // Once the index is read, a search runs as the address changes, in the same frame.
+  const chosen = useMemo(
+    () => (request.book === '' ? sourceBooks : sourceBooks.filter((candidate) => candidate.id === request.book)),
+    [request.book, sourceBooks],
+  );
+  const corpus = sourceBooks.length === 0 ? undefined : loadedResearchVerses(chosen);
+  const result = useMemo(() => corpus && searchGreekVerses(corpus, request), [corpus, request]);
+  const state: State =
+    sourceBooks.length === 0
+      ? { phase: 'failed', message: m.inventory }
+      : corpus && result
+        ? { phase: 'ready', result, positions: corpusPositions(corpus) }
+        : loading.phase === 'failed' && loading.key === key
+          ? { phase: 'failed', message: m.searchData }
+          : { phase: 'loading' };
+
   useEffect(() => {
     setMode(request.mode);
     setQuery(request.q);
@@ -209,20 +219,11 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
     setForm(request.form);
     setFold(request.fold);
     setOnly(request.only);
+    if (sourceBooks.length === 0 || corpus) return undefined;
     let live = true;
-    const chosen = request.book === '' ? sourceBooks : sourceBooks.filter((candidate) => candidate.id === request.book);
-    if (sourceBooks.length === 0) {
-      setState({ phase: 'failed', message: m.inventory });
-      return undefined;
-    }
-    // A search over verses already in hand replaces the results without a loading frame between.
-    setState((previous) => (previous.phase === 'ready' ? previous : { phase: 'loading' }));
     loadResearchVerses(chosen).then(
-      (verses) => {
-        if (!live) return;
-        setState({ phase: 'ready', result: searchGreekVerses(verses, request), positions: positionsOf(verses) });
-      },
-      () => live && setState({ phase: 'failed', message: m.searchData }),
+      () => live && setLoading({ phase: 'loading' }),
+      () => live && setLoading({ phase: 'failed', key }),
     );
     return () => {
       live = false;
@@ -231,7 +232,7 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
 
   useEffect(() => {
     if (state.phase === 'ready' && params.has('q')) status.current?.focus();
-  }, [state]);
+  }, [result, state.phase]);
 
   const go = (changes: Partial<ResearchRequest>): void => navigate(researchAddress(embedded, { ...request, ...changes }));
   const submit = (event: Event): void => {

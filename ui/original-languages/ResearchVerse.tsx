@@ -17,7 +17,7 @@ import { wordElementId } from './greekStudyModel';
 import { LemmaOccurrences } from './LemmaOccurrences';
 import { researchMessages as m } from './messages';
 import { describeNestleTag } from './morphology';
-import { loadResearchVerses, researchSourceBooks, verseLabel, type ResearchVerse } from './research';
+import { corpusReferences, loadResearchVerses, researchSourceBooks, verseLabel, type ResearchVerse } from './research';
 import './greekStudy.css';
 
 export interface ResearchVerseProps {
@@ -50,7 +50,7 @@ export async function loadSourceVerse(sourceRef: string, load: (path: string) =>
 type State =
   | { readonly phase: 'loading' }
   | { readonly phase: 'failed' }
-  | { readonly phase: 'ready'; readonly segment: AnalysisSegment; readonly book: readonly ResearchVerse[] };
+  | { readonly phase: 'ready'; readonly segment: AnalysisSegment; readonly book: readonly Pick<ResearchVerse, 'sourceRef' | 'anchors'>[] };
 
 function chapterOf(sourceRef: string): string {
   return sourceRef.split('.')[1] ?? '';
@@ -86,7 +86,7 @@ export function ResearchVerseView({ verse, token, from, navigate }: ResearchVers
     setState({ phase: 'loading' });
     const book = researchSourceBooks().filter((candidate) => candidate.id === bookId);
     Promise.all([loadSourceVerse(verse), loadResearchVerses(book)]).then(
-      ([segment, verses]) => live && setState({ phase: 'ready', segment, book: verses }),
+      ([segment, verses]) => live && setState({ phase: 'ready', segment, book: corpusReferences(verses) }),
       () => live && setState({ phase: 'failed' }),
     );
     return () => {

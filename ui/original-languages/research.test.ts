@@ -13,6 +13,10 @@ import {
   normaliseGreek,
   parseResearchRequest,
   readSearchIndex,
+  corpusPositions,
+  corpusReferences,
+  corpusVerse,
+  researchCorpus,
   researchSourceBooks,
   researchVerse,
   searchGreekVerses,
@@ -48,13 +52,15 @@ function segment(sourceRef: string, words: readonly Word[], status: 'available' 
   return { sourceRef, anchors: [sourceRef], text: `${text}.`, status, tokens: status === 'available' ? tokens : [] };
 }
 
-const verses: ResearchVerse[] = [
+const fixtureVerses: ResearchVerse[] = [
   researchVerse('JHN', segment('JHN.1.1', [['Ἐν', 'ἐν', 'PREP'], ['ἀρχῇ', 'ἀρχή', 'N-DSF'], ['ἦν', 'εἰμί', 'V-IAI-3S'], ['ὁ', 'ὁ', 'T-NSM'], ['λόγος', 'λόγος', 'N-NSM']])),
   researchVerse('JHN', segment('JHN.1.2', [['οὗτος', 'οὗτος', 'D-NSM'], ['ἦν', 'εἰμί', 'V-IAI-3S'], ['ἐν', 'ἐν', 'PREP'], ['τῷ', 'ὁ', 'T-DSM'], ['λόγῳ', 'λόγος', 'N-DSM'], ['ἀρχῇ', 'ἀρχή', 'N-DSF']])),
   researchVerse('ROM', segment('ROM.6.3', [['βαπτισθέντες', 'βαπτίζω', 'V-APP-NPM'], ['εἰς', 'εἰς', 'PREP'], ['Χριστὸν', 'Χριστός', 'N-ASM'], ['ἐβαπτίσθημεν', 'βαπτίζω', 'V-API-1P']])),
   researchVerse('ROM', segment('ROM.6.4', [['ΛΟΓΟΣ', 'λόγος', 'N-NSM'], ['λογος', 'λόγος', 'N-NSM'], ['ταφέντες', 'θάπτω', 'V-2APP-NPM']])),
   researchVerse('ROM', segment('ROM.16.24', [['Ἡ', 'ὁ', 'T-NSF']], 'unavailable')),
 ];
+
+const verses = researchCorpus(fixtureVerses);
 
 function request(changes: Partial<ResearchRequest>): ResearchRequest {
   return { ...parseResearchRequest(new URLSearchParams()), ...changes };
@@ -147,7 +153,7 @@ describe('searchGreekVerses', () => {
   });
 
   it('pages hold twenty hits and a page past the end shows the last', () => {
-    const many = Array.from({ length: 45 }, (_, index) => researchVerse('MRK', segment(`MRK.1.${index + 1}`, [['καί', 'καί', 'CONJ']])));
+    const many = researchCorpus(Array.from({ length: 45 }, (_, index) => researchVerse('MRK', segment(`MRK.1.${index + 1}`, [['καί', 'καί', 'CONJ']]))));
     const cases: [number, number, number][] = [
       [1, 1, PAGE_SIZE],
       [2, 2, PAGE_SIZE],
@@ -179,7 +185,8 @@ describe('the search index', () => {
   });
 
   it('reads each word as the chapters give it: span, surface, NFC lemma, tag words and normal forms', () => {
-    const verses = readSearchIndex(index());
+    const corpus = readSearchIndex(index());
+    const verses = corpusReferences(corpus).map((_, position) => corpusVerse(corpus, position));
     expect(verses.map((verse) => [verse.sourceRef, verse.book, verse.tokens.length])).toEqual([
       ['JHN.1.1', 'JHN', 3],
       ['ROM.6.4', 'ROM', 2],
@@ -201,8 +208,29 @@ describe('the search index', () => {
       ['λόγος', 'λογοσ'],
     ]);
     // The index answers the same searches as the chapters do.
-    expect(searchGreekVerses(verses, request({ mode: 'lemma', q: 'λόγος' })).words).toBe(2);
-    expect(searchGreekVerses(verses, request({ mode: 'morphology', form: 'dat sg' })).words).toBe(3);
+    expect(searchGreekVerses(corpus, request({ mode: 'lemma', q: 'λόγος' })).words).toBe(2);
+    expect(searchGreekVerses(corpus, request({ mode: 'morphology', form: 'dat sg' })).words).toBe(3);
+  });
+
+  it('takes table spellings that are one lemma in NFC as that lemma, in searches, counts and parts of speech', () => {
+    const corpus = readSearchIndex(
+      index({
+        verses: [
+          ['JHN.1.1', ['JHN.1.1'], 'λόγος λόγῳ', [0, 5, 0, 0, 6, 10, 1, 1]],
+          ['ROM.6.4', ['ROM.6.4'], 'ἐν', [0, 2, 2, 2]],
+        ],
+        lemmas: ['λο\u0301γος', 'λόγος', 'ἐν'],
+        tags: ['N-NSM', 'N-DSM', 'PREP'],
+      }),
+    );
+    expect(searchGreekVerses(corpus, request({ mode: 'lemma', q: 'λόγος' })).words).toBe(2);
+    expect(countLemmas(corpus)).toEqual([
+      { lemma: 'λόγος', count: 2 },
+      { lemma: 'ἐν', count: 1 },
+    ]);
+    expect(corpusPositions(corpus)).toEqual(['N', 'PREP']);
+    const romans = [{ id: 'ROM', name: 'Romans', chapters: [6] }];
+    return loadResearchVerses(romans, async () => corpus).then((chosen) => expect(corpusPositions(chosen)).toEqual(['PREP']));
   });
 
   it('refuses another release or a malformed word as a data error', () => {
@@ -223,7 +251,8 @@ describe('the search index', () => {
     const load = vi.fn(async () => all);
     const romans = [{ id: 'ROM', name: 'Romans', chapters: [6, 16] }];
     const first = await loadResearchVerses(romans, load);
-    expect(first.map((verse) => verse.sourceRef)).toEqual(['ROM.6.4', 'ROM.16.24']);
+    expect(corpusReferences(first).map((verse) => verse.sourceRef)).toEqual(['ROM.6.4', 'ROM.16.24']);
+    expect(searchGreekVerses(first, request({ q: 'λογοσ' })).total).toBe(1);
     expect(await loadResearchVerses(romans, load)).toBe(first);
   });
 });
