@@ -176,25 +176,6 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
   const status = useRef<HTMLParagraphElement>(null);
   const [lemmas, setLemmas] = useState<readonly LemmaCount[]>([]);
 
-  // Lemma mode suggests lemmas of every installed book, counted once per document.
-  useEffect(() => {
-    if (mode !== 'lemma' || lemmas.length > 0 || sourceBooks.length === 0) return undefined;
-    let live = true;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    // Counted after the results are drawn, which need the same index.
-    loadResearchVerses(sourceBooks).then(
-      (verses) => {
-        if (live) timer = setTimeout(() => live && setLemmas(countLemmas(verses)), 0);
-      },
-      () => undefined,
-    );
-    return () => {
-      live = false;
-      clearTimeout(timer);
-    };
-  }, [mode]);
-  const suggestions = useMemo(() => (mode === 'lemma' ? suggestLemmas(lemmas, query) : []), [mode, lemmas, query]);
-
   // Once the index is read, a search runs as the address changes, in the same frame.
   const chosen = useMemo(
     () => (request.book === '' ? sourceBooks : sourceBooks.filter((candidate) => candidate.id === request.book)),
@@ -233,6 +214,17 @@ function GreekSearch({ params, embedded, navigate }: GreekResearchProps): JSX.El
   useEffect(() => {
     if (state.phase === 'ready' && params.has('q')) status.current?.focus();
   }, [result, state.phase]);
+
+  // Lemma mode suggests lemmas of every installed book, counted once per document, after the
+  // results are drawn (an effect runs after the paint; the timer lets the frame finish first).
+  const ready = state.phase === 'ready';
+  useEffect(() => {
+    const all = ready && mode === 'lemma' && lemmas.length === 0 ? loadedResearchVerses(sourceBooks) : undefined;
+    if (!all) return undefined;
+    const timer = setTimeout(() => setLemmas(countLemmas(all)), 0);
+    return () => clearTimeout(timer);
+  }, [mode, ready]);
+  const suggestions = useMemo(() => (mode === 'lemma' ? suggestLemmas(lemmas, query) : []), [mode, lemmas, query]);
 
   const go = (changes: Partial<ResearchRequest>): void => navigate(researchAddress(embedded, { ...request, ...changes }));
   const submit = (event: Event): void => {

@@ -127,8 +127,12 @@ function SourceDetails({ token, entry }: { readonly token: GreekToken; readonly 
 export function WordDetail(props: WordDetailProps): JSX.Element {
   const { token } = props;
   const entry = useStrongsEntry(token);
-  const { LemmaOccurrences } = greekViewExtensions();
+  const { LemmaOccurrences, preloadOccurrences } = greekViewExtensions();
   const loaded = entry?.status === 'ready' ? entry.entry : null;
+  const lemmaId = token?.lemmaId ?? '';
+  useEffect(() => {
+    if (lemmaId !== '' && LemmaOccurrences) preloadOccurrences?.(lemmaId);
+  }, [lemmaId]);
 
   return (
     <section class="word-detail" aria-live="polite" aria-label={m.selectedWord} tabIndex={-1} data-study-pause data-focus-return>

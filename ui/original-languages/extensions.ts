@@ -25,6 +25,8 @@ export interface GreekViewExtensions {
   readonly WordStudyLink?: ComponentType<{ readonly link: WordStudyLink }>;
   readonly HeadingMatches?: ComponentType<HeadingMatchesProps>;
   readonly LemmaOccurrences?: ComponentType<LemmaOccurrencesProps>;
+  /** Starts reading a lemma's occurrences as soon as its word is chosen, before the list is drawn. */
+  readonly preloadOccurrences?: (lemmaId: string) => void;
 }
 
 let extensions: GreekViewExtensions = {};

@@ -47,6 +47,12 @@ export function installGreekStudy(): void {
   registerStudyMode('greek', { Content: LazyGreekStudy, loadsFirst: true });
   registerGreekViewExtensions({
     LemmaOccurrences: lazyView<LemmaOccurrencesProps>(() => import('./LemmaOccurrences').then((module) => module.LemmaOccurrences)),
+    // The list waits for the word's Strong's entry and its own code; its lemma file (a large one for
+    // the commonest words) need not. Septuagint lemmas are read from their sources as the list asks.
+    preloadOccurrences: (lemmaId) => {
+      if (lemmaId.startsWith('lxx-')) return;
+      import('./analysis').then((module) => module.loadGreekLemma(lemmaId)).catch(() => undefined);
+    },
   });
 }
 

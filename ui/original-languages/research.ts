@@ -682,6 +682,7 @@ export interface LemmaCount {
 }
 
 const lemmaCounts = new WeakMap<ResearchCorpus, readonly LemmaCount[]>();
+const greekOrder = new Intl.Collator('el');
 
 /** Every lemma of the corpus with its number of words, commonest first; worked out once per corpus. */
 export function countLemmas(corpus: ResearchCorpus): readonly LemmaCount[] {
@@ -696,7 +697,7 @@ export function countLemmas(corpus: ResearchCorpus): readonly LemmaCount[] {
       const lemma = columns.lemmas[number]!;
       if (count > 0) tally.set(lemma, (tally.get(lemma) ?? 0) + count);
     });
-    counts = [...tally].map(([lemma, count]) => ({ lemma, count })).sort((a, b) => b.count - a.count || a.lemma.localeCompare(b.lemma, 'el'));
+    counts = [...tally].map(([lemma, count]) => ({ lemma, count })).sort((a, b) => b.count - a.count || greekOrder.compare(a.lemma, b.lemma));
     lemmaCounts.set(corpus, counts);
   }
   return counts;
