@@ -8,6 +8,7 @@ import { localKeys } from '../foundations/storage';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import type { StudyModeStatus } from '../study';
 import type { AnalysisSegment } from './analysisTypes';
+import { registerGreekViewExtensions, resetGreekViewExtensions } from './extensions';
 import { GreekSourcesContext, type GreekSources } from './greekSources';
 import { GreekStudy } from './GreekStudy';
 import { deferred, fakeSources, segment, unavailableSegment } from './testing/greekFixtures';
@@ -43,6 +44,7 @@ beforeEach(() => {
 afterEach(() => {
   document.querySelectorAll('.word-popup').forEach((popup) => popup.remove());
   vi.restoreAllMocks();
+  resetGreekViewExtensions();
 });
 
 renderRoot((element) => (root = element));
@@ -285,6 +287,20 @@ describe('choosing a word', () => {
     expect(detail()!.querySelector('[role="alert"]')!.textContent).toBe('The local analysis data could not be loaded.');
     expect(detail()!.querySelector('.word-strongs')).toBeNull();
     expect(detail()!.querySelector('.definition-block')).not.toBeNull();
+  });
+
+  it('starts reading the chosen word\'s occurrences while its entry, which the list waits for, still loads', async () => {
+    const preloadOccurrences = vi.fn();
+    registerGreekViewExtensions({ LemmaOccurrences: ({ lemma }) => <p class="occurrences-stub">{lemma}</p>, preloadOccurrences });
+    const pending = deferred<null>();
+    await show({ sources: fakeSources({ analyzeGreekPassage: async () => VERSES, loadStrongsGreekEntry: () => pending.promise }) });
+    act(() => wordButton('JHN.1.1!2').click());
+    await flush();
+    expect(preloadOccurrences).toHaveBeenCalledWith('0123456789abcdef0123');
+    expect(root.querySelector('.occurrences-stub')).toBeNull();
+    pending.resolve(null);
+    await flush();
+    expect(root.querySelector('.occurrences-stub')!.textContent).toBe('ἀρχή');
   });
 
   it('returns to the verse: no token, focus on the word, popups held back until the pointer moves', async () => {
