@@ -4,7 +4,7 @@ import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { LemmaFile, LemmaHit } from './analysisTypes';
 import { LemmaOccurrences } from './LemmaOccurrences';
-import { newTestamentOccurrences, occurrenceBooks, occurrencePage, type OccurrenceData } from './occurrences';
+import { newTestamentOccurrences, occurrenceBooks, occurrencePage, preloadOccurrences, type OccurrenceData } from './occurrences';
 
 const LEMMA = 'λόγος';
 const ID = '04b1f31288f9c26fe995';
@@ -41,6 +41,15 @@ describe('occurrence model', () => {
     // The same lemma in another Unicode composition is the same lemma.
     const decomposed = await newTestamentOccurrences(LEMMA.normalize('NFD'), ID, data(file(2)));
     expect(decomposed.map((occurrence) => occurrence.sourceBook)).toEqual(['JHN', 'JHN']);
+  });
+
+  it('reads ahead the file and the first page\'s words the list will show, and says nothing of a failure', async () => {
+    const ahead = data(file(45));
+    preloadOccurrences(ID, ahead);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(ahead.verified).toEqual([hits(20).map((hit) => hit.tokenId)]);
+    const failing = { ...ahead, loadGreekLemma: () => Promise.reject(new Error('gone')) };
+    expect(() => preloadOccurrences(ID, failing)).not.toThrow();
   });
 
   it('counts books in canon order and pages by twenty within a book filter', async () => {

@@ -48,10 +48,9 @@ export function installGreekStudy(): void {
   registerGreekViewExtensions({
     LemmaOccurrences: lazyView<LemmaOccurrencesProps>(() => import('./LemmaOccurrences').then((module) => module.LemmaOccurrences)),
     // The list waits for the word's Strong's entry and its own code; its lemma file (a large one for
-    // the commonest words) need not. Septuagint lemmas are read from their sources as the list asks.
+    // the commonest words) and first page's chapters need not. Septuagint lemmas are read as the list asks.
     preloadOccurrences: (lemmaId) => {
-      if (lemmaId.startsWith('lxx-')) return;
-      import('./analysis').then((module) => module.loadGreekLemma(lemmaId)).catch(() => undefined);
+      if (!lemmaId.startsWith('lxx-')) import('./occurrences').then((module) => module.preloadOccurrences(lemmaId)).catch(() => undefined);
     },
   });
 }

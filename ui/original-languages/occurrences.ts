@@ -27,13 +27,28 @@ export interface OccurrenceData {
 export const documentOccurrenceData: OccurrenceData = { loadGreekLemma, verifyOccurrences };
 
 /**
+ * Reads a New Testament lemma's occurrences and checks its first page's words, so that the list,
+ * drawn later, finds both in hand. Nothing is reported: the list loads and checks them as always.
+ */
+export function preloadOccurrences(lemmaId: string, data: OccurrenceData = documentOccurrenceData): void {
+  data
+    .loadGreekLemma(lemmaId)
+    .then((file) => data.verifyOccurrences(file.hits.slice(0, OCCURRENCE_PAGE_SIZE).map(occurrenceOf)))
+    .catch(() => undefined);
+}
+
+/**
  * The New Testament occurrences of a lemma in file order. The file must be the lemma's own: a
  * different lemma under the id is a broken inventory, never a list to show.
  */
 export async function newTestamentOccurrences(lemma: string, lemmaId: string, data: OccurrenceData = documentOccurrenceData): Promise<Occurrence[]> {
   const file = await data.loadGreekLemma(lemmaId);
   if (file.lemma.normalize('NFC') !== lemma.normalize('NFC')) throw unavailableData(m.inventoryMismatch);
-  return file.hits.map((hit) => ({ ...hit, sourceBook: (hit.anchor || hit.sourceRef).split('.')[0] ?? '' }));
+  return file.hits.map(occurrenceOf);
+}
+
+function occurrenceOf(hit: LemmaHit): Occurrence {
+  return { ...hit, sourceBook: (hit.anchor || hit.sourceRef).split('.')[0] ?? '' };
 }
 
 export interface BookCount {
