@@ -11,7 +11,7 @@
 // Needs a store built from the real sources (make content, then make store).
 //
 //   node bench/research-browser.mjs --store build/store/tessera.store [--serve build/cpp/host/tessera-serve] [--against old.store] [--runs 5]
-import { args, fmt, startServer, summary, timeBaseline, withPage } from './browser-common.mjs';
+import { args, fmt, startServer, summary, timeBaseline, waitForTime, withPage } from './browser-common.mjs';
 
 const RUNS = Number(args.runs ?? 5);
 const ANALYSIS = 'nestle-analysis-1.3-m3-v1';
@@ -35,9 +35,8 @@ const STATUS_PROBE = () => {
 };
 
 async function timeFirst(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__statusPainted === 'number', null, { timeout: 60000 });
-  return page.evaluate(() => window.__statusPainted);
+  await page.goto(url, { waitUntil: 'commit' });
+  return waitForTime(page, '__statusPainted', 60000);
 }
 
 async function timeRepeat(page) {
@@ -47,7 +46,7 @@ async function timeRepeat(page) {
     document.addEventListener('click', (event) => (window.__clickAt = event.timeStamp), { capture: true, once: true });
   });
   await page.getByRole('button', { name: 'Next results' }).click();
-  await page.waitForFunction(() => typeof window.__statusPainted === 'number', null, { timeout: 60000 });
+  await waitForTime(page, '__statusPainted', 60000);
   return page.evaluate(() => ({ click: window.__statusPainted - window.__clickAt, call: window.__statusPainted - window.__callAt }));
 }
 
@@ -63,9 +62,8 @@ const MARK_PROBE = () => {
 };
 
 async function timeOccurrences(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.__marksPainted === 'number', null, { timeout: 60000 });
-  return page.evaluate(() => window.__marksPainted);
+  await page.goto(url, { waitUntil: 'commit' });
+  return waitForTime(page, '__marksPainted', 60000);
 }
 
 const median = (values) => summary(values).median;
