@@ -7,7 +7,8 @@
 //
 //   tessera-bench-startup --program build/cpp/host/tessera [--runs 7] [--settle-ms 3000]
 //                         [--out build/bench/startup.json] [--frame build/bench/startup.ppm] [--trace 1]
-// --trace 1: one more warm start with the program's own start-up moments (TESSERA_TRACE_STARTUP).
+// Every start records the program's own start-up moments (TESSERA_TRACE_STARTUP), from which the
+// phases are reported (medians of the warm starts); --trace 1 also prints one warm start's timeline.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,9 +50,14 @@ double median(std::vector<double> v) {
   return v[(v.size() - 1) / 2];
 }
 
+// Empty when the file cannot be read, as when a process ends while /proc is walked.
 std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 struct Xvfb {
@@ -246,9 +253,13 @@ long ink(Display* d, Window w, const fs::path& frame = {}) {
   long count = 0, black = 0;
   std::string ppm;
   if (!frame.empty()) ppm = "P6\n" + std::to_string(a.width) + " " + std::to_string(height) + "\n255\n";
+  // Read 32-bit pixels straight from the image (XGetPixel per pixel made a sample take
+  // milliseconds, which both delayed the detection and took CPU from the program measured).
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
     for (int x = 0; x < a.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y) & 0xffffff;
+      const unsigned long p = (direct ? row[x] : XGetPixel(image, x, y)) & 0xffffff;
       const unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       if (p == 0) ++black;
       if (r * 299 + g * 587 + b * 114 < 110 * 1000) ++count;
@@ -271,10 +282,17 @@ std::vector<std::string>& extra_env() {
 struct Run {
   double mapped_ms = -1;
   double painted_ms = -1;
+  double detection_step_ms = 0;  // time between the sample that saw the chapter and the one before
   double cpu_after_settle_ms = 0;
   double cpu_at_paint_ms = 0;  // the CPU the program's processes had used when the chapter was painted
   long final_ink = 0;
   TreeMemory memory;
+  // The program's moments, ms from exec (-1: not seen): the load asked for, the web process
+  // starting it, the first content file (the chapter) and the first font asked for.
+  double load_asked_ms = -1;
+  double load_started_ms = -1;
+  double chapter_asked_ms = -1;
+  double font_asked_ms = -1;
 };
 
 Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, std::chrono::milliseconds settle,
@@ -291,7 +309,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
   // As in the desktop smoke test: where the machine allows no user namespaces, no sandbox.
   static const bool sandbox_ok = std::system("bwrap --ro-bind / / --dev /dev /bin/true >/dev/null 2>&1") == 0;
   if (!sandbox_ok) env.push_back("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1");
-  if (trace) env.push_back("TESSERA_TRACE_STARTUP=1");
+  env.push_back("TESSERA_TRACE_STARTUP=1");
   for (const auto& extra : extra_env()) env.push_back(extra);
   const fs::path trace_file = home / "trace.txt";
 
@@ -301,7 +319,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    ::dup2(trace ? ::open(trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : null, 2);
+    ::dup2(::open(trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     ::execl(program.c_str(), program.c_str(), nullptr);
     ::_exit(127);
   }
@@ -317,8 +335,9 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
       if (w != 0) run.mapped_ms = ms_between(t0, Clock::now());
     }
     if (w != 0) {
-      const long n = ink(d, w);
+      // The moment the capture starts: whatever the capture holds was on screen by then.
       const double t = ms_between(t0, Clock::now());
+      const long n = ink(d, w);
       samples.emplace_back(t, n);
       if (samples.size() % 4 == 1) cpu.emplace_back(t, tree_cpu_ms(pid));
       // Enough samples once the page has been still for the settle time after some ink arrived.
@@ -334,9 +353,11 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
   if (std::getenv("TESSERA_BENCH_TRACE") != nullptr) {
     for (const auto& [t, n] : samples) std::fprintf(stderr, "%8.1f ms  %ld\n", t, n);
   }
-  for (const auto& [t, n] : samples) {
-    if (run.final_ink > 0 && n * 2 >= run.final_ink) {
-      run.painted_ms = t;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (run.final_ink > 0 && samples[i].second * 2 >= run.final_ink) {
+      run.painted_ms = samples[i].first;
+      // The paint came after the sample before, so the figure is late by at most this much.
+      run.detection_step_ms = i > 0 ? samples[i].first - samples[i - 1].first : 0;
       break;
     }
   }
@@ -345,7 +366,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
     run.cpu_at_paint_ms = used;
   }
   run.memory = tree_memory(pid, fs::canonical(program).string());
-  if (trace) {
+  {
     // The program's own moments, from exec: "tessera-trace <monotonic ms> <what> <detail>".
     const double exec_ms = std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
     std::istringstream lines(read_file(trace_file));
@@ -353,13 +374,24 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
       if (line.rfind("tessera-trace ", 0) != 0) continue;
       std::istringstream fields(line.substr(14));
       double at = 0;
-      std::string rest;
-      fields >> at;
-      std::getline(fields, rest);
-      std::printf("  %7.0f ms %s\n", at - exec_ms, rest.c_str());
+      std::string what, detail;
+      fields >> at >> what;
+      std::getline(fields, detail);
+      detail.erase(0, detail.find_first_not_of(' '));
+      at -= exec_ms;
+      auto first = [at](double& moment) {
+        if (moment < 0) moment = at;
+      };
+      if (what == "view-ready") first(run.load_asked_ms);
+      if (what == "load" && detail == "started") first(run.load_started_ms);
+      if (what == "request" && detail.rfind("/corpus/", 0) == 0) first(run.chapter_asked_ms);
+      if (what == "request" && detail.rfind("/fonts/", 0) == 0) first(run.font_asked_ms);
+      if (trace) std::printf("  %7.0f ms %s %s\n", at, what.c_str(), detail.c_str());
     }
-    std::printf("  %7.0f ms window mapped (seen by X)\n  %7.0f ms first chapter painted (seen by X)\n", run.mapped_ms,
-                run.painted_ms);
+    if (trace) {
+      std::printf("  %7.0f ms window mapped (seen by X)\n  %7.0f ms first chapter painted (seen by X)\n",
+                  run.mapped_ms, run.painted_ms);
+    }
   }
 
   ::kill(pid, SIGTERM);
@@ -422,8 +454,9 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(home);
 
-  std::vector<double> mapped, painted, cpu_paint, cpu_settle, pss;
+  std::vector<double> mapped, painted, cpu_paint, cpu_settle, pss, step;
   for (const auto& r : warm) {
+    step.push_back(r.detection_step_ms);
     mapped.push_back(r.mapped_ms);
     painted.push_back(r.painted_ms);
     cpu_settle.push_back(r.cpu_after_settle_ms);
@@ -436,6 +469,24 @@ int main(int argc, char** argv) {
   std::printf("  window mapped:          cold %7.0f ms   warm %7.0f ms\n", cold.mapped_ms, median(mapped));
   std::printf("  first chapter painted:  cold %7.0f ms   warm %7.0f ms   (goal 500 ms warm)\n", cold.painted_ms,
               median(painted));
+  // Where the time goes: the phases between the program's moments, each a median over the warm starts.
+  auto phase = [&](const char* name, double Run::*from, double Run::*to) {
+    std::vector<double> spans;
+    for (const auto& r : warm) {
+      if (r.*from >= 0 && r.*to >= 0) spans.push_back(r.*to - r.*from);
+    }
+    if (spans.size() == warm.size() && !spans.empty()) std::printf("    %-58s %5.0f ms\n", name, median(spans));
+  };
+  std::printf("  phases, warm (median of each):\n");
+  std::vector<double> asked;
+  for (const auto& r : warm) asked.push_back(r.load_asked_ms);
+  std::printf("    %-58s %5.0f ms\n", "exec -> page load asked for (toolkit up, view made)", median(asked));
+  phase("page load asked for -> started (web process launched)", &Run::load_asked_ms, &Run::load_started_ms);
+  phase("load started -> chapter asked for (document, scripts)", &Run::load_started_ms, &Run::chapter_asked_ms);
+  phase("chapter asked for -> painted (verify, draw, layout, fonts, paint)", &Run::chapter_asked_ms, &Run::painted_ms);
+  phase("first font asked for -> painted", &Run::font_asked_ms, &Run::painted_ms);
+  std::printf("  (the paint is seen at most %.0f ms late, warm: the median step between window samples)\n",
+              median(step));
   std::printf("  CPU used until painted:  cold %7.0f ms   warm %7.0f ms   (all the program's processes)\n",
               cold.cpu_at_paint_ms, median(cpu_paint));
   std::printf("  CPU used by %d ms after: cold %7.0f ms   warm %7.0f ms\n", settle_ms, cold.cpu_after_settle_ms,
@@ -454,7 +505,7 @@ int main(int argc, char** argv) {
   json << "{\n  \"cold\": {\"mappedMs\": " << cold.mapped_ms << ", \"paintedMs\": " << cold.painted_ms
        << ", \"cpuAtPaintMs\": " << cold.cpu_at_paint_ms << ", \"cpuMs\": " << cold.cpu_after_settle_ms << ", \"pssKiB\": " << cold.memory.total_kib << "},\n"
        << "  \"warm\": {\"mappedMs\": " << median(mapped) << ", \"paintedMs\": " << median(painted)
-       << ", \"cpuAtPaintMs\": " << median(cpu_paint) << ", \"cpuMs\": " << median(cpu_settle) << ", \"pssKiB\": " << median(pss) << ", \"runs\": [";
+       << ", \"cpuAtPaintMs\": " << median(cpu_paint) << ", \"cpuMs\": " << median(cpu_settle) << ", \"pssKiB\": " << median(pss) << ", \"detectionStepMs\": " << median(step) << ", \"runs\": [";
   for (std::size_t i = 0; i < warm.size(); ++i) json << (i ? ", " : "") << warm[i].painted_ms;
   json << "]},\n  \"pssByProcess\": {";
   for (std::size_t i = 0; i < last.memory.by_process.size(); ++i) {

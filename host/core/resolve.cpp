@@ -201,6 +201,39 @@ bool is_release_key(std::string_view key) {
   return false;
 }
 
+std::string font_preload_links(const Store& store) {
+  constexpr std::string_view prefix = "/fonts/";
+  constexpr std::string_view suffix = ".woff2";
+  // Entries are in key order: find the first key at or after the prefix, then walk while it holds.
+  std::size_t low = 0, high = store.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    const auto e = store.entry(mid);
+    if (e && e->key < prefix) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  std::string links;
+  for (std::size_t i = low; i < store.size(); ++i) {
+    const auto e = store.entry(i);
+    if (!e) continue;
+    const std::string_view key = e->key;
+    if (key.substr(0, prefix.size()) != prefix) break;
+    if (key.size() <= suffix.size() || key.substr(key.size() - suffix.size()) != suffix) continue;
+    if (key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-/") !=
+        std::string_view::npos) {
+      continue;
+    }
+    if (!links.empty()) links += ", ";
+    links += "<";
+    links += key;
+    links += ">; rel=preload; as=font; type=\"font/woff2\"; crossorigin";
+  }
+  return links;
+}
+
 Response respond(const Store& store, std::string_view request_path) {
   Response r;
   const auto entry = resolve(store, request_path);

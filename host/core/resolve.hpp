@@ -42,6 +42,12 @@ bool is_immutable_key(std::string_view key);
 inline constexpr std::string_view kReleaseCaching = "public, max-age=600";
 bool is_release_key(std::string_view key);
 
+// A Link header value asking for every interface font (the .woff2 files under /fonts/) as a
+// preload, for the document's response: fonts the page asks for only at its first layout hold
+// WebKit's first paint of text until they arrive. Empty when the store has none. Keys with
+// characters a Link value would need to escape are left out.
+std::string font_preload_links(const Store& store);
+
 struct Response {
   int status = 500;
   std::string_view content_type;

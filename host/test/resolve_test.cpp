@@ -233,3 +233,41 @@ TEST(Resolve, CachingFollowsWhatANameSaysAboutTheContent) {
   for (const auto& c : cases) EXPECT_EQ(th::respond(s.store, c.path).cache_control, c.caching) << c.path;
   EXPECT_FALSE(th::is_immutable_key("/fonts/other/x.woff2"));
 }
+
+TEST(Resolve, FontPreloadLinksNameEveryInterfaceFontAndNothingElse) {
+  const std::string woff2 = "wOF2";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string links;
+  } cases[] = {
+      {"interface fonts only, in key order",
+       {{"/index.html", kDocument},
+        {"/corpus/r-v1/fonts/hebrew.woff2", woff2},
+        {"/fonts/ui-v1/serif.woff2", woff2},
+        {"/fonts/ui-v1/OFL.txt", "licence"},
+        {"/fonts/ui-v1/manifest.json", "{}"},
+        {"/fonts/ui-v1/sans.woff2", woff2},
+        {"/fontsx/other.woff2", woff2},
+        {"/zz/last.woff2", woff2}},
+       "</fonts/ui-v1/sans.woff2>; rel=preload; as=font; type=\"font/woff2\"; crossorigin, "
+       "</fonts/ui-v1/serif.woff2>; rel=preload; as=font; type=\"font/woff2\"; crossorigin"},
+      {"a key a Link value would have to escape is left out",
+       {{"/index.html", kDocument},
+        {"/fonts/a b.woff2", woff2},
+        {"/fonts/a>b.woff2", woff2},
+        {"/fonts/a;b,c.woff2", woff2},
+        {"/fonts/ok.woff2", woff2}},
+       "</fonts/ok.woff2>; rel=preload; as=font; type=\"font/woff2\"; crossorigin"},
+      {"no fonts", {{"/index.html", kDocument}, {"/fonts/.woff2x", woff2}}, ""},
+      {"empty store", {}, ""},
+  };
+  for (const auto& c : cases) {
+    const OwnedStore s(c.files);
+    EXPECT_EQ(th::font_preload_links(s.store), c.links) << c.name;
+  }
+  // The fonts at either end of the store are found too.
+  const OwnedStore edges({{"/fonts/a.woff2", woff2}});
+  EXPECT_EQ(th::font_preload_links(edges.store),
+            "</fonts/a.woff2>; rel=preload; as=font; type=\"font/woff2\"; crossorigin");
+}

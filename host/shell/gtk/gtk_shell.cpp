@@ -118,6 +118,7 @@ class PageReply final : public Reply {
 // milliseconds to decompress, and the main loop must not wait for them.
 struct SchemeJob {
   const Store* store;
+  const std::string* font_links;  // the document's Link header (see font_preload_links)
   std::string path;
   Response response;
 };
@@ -143,6 +144,7 @@ class GtkShell final : public Shell {
 
  private:
   static void on_activate(GtkApplication* app, gpointer self);
+  void start_view();
   void build_window();
   void install_menu();
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
@@ -154,6 +156,7 @@ class GtkShell final : public Shell {
   const Context* context_ = nullptr;
   std::string failure_;  // why the window could not be built
   bool software_rendering_ = false;  // no GPU: paint without OpenGL (see has_render_node)
+  std::string font_links_;
   GtkApplication* app_ = nullptr;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -297,16 +300,20 @@ void GtkShell::run(const Context& context) {
   context_ = &context;
   trace("shell-run");
   software_rendering_ = !has_render_node();
+  font_links_ = font_preload_links(context.store);
   // Read by GTK when it makes the window's renderer; a choice the user made stays.
   if (software_rendering_) g_setenv("GSK_RENDERER", "cairo", FALSE);
   if (!gtk_init_check()) throw ShellError("cannot open a display");
   trace("gtk-ready");
+  // The page's processes take the longest to come up, so they start first and the application,
+  // its menus and the window are made while they do.
+  start_view();
   // Non-unique: no session bus is needed, and a restart never waits for the old instance.
   app_ = gtk_application_new(std::string(context.config.identifier).c_str(),
                              G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app_, "activate", G_CALLBACK(on_activate), this);
   const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
-  view_ = nullptr;
+  g_clear_object(&view_);
   g_object_unref(app_);
   app_ = nullptr;
   if (!failure_.empty()) throw ShellError(failure_);
@@ -421,7 +428,7 @@ void GtkShell::install_menu() {
   }
 }
 
-void GtkShell::build_window() {
+void GtkShell::start_view() {
   const Config& config = context_->config;
 
   WebKitWebContext* web_context = webkit_web_context_new();
@@ -460,6 +467,8 @@ void GtkShell::build_window() {
   g_object_unref(content);
   g_object_unref(settings);
   if (view_ == nullptr) throw ShellError("the web view could not be created");
+  // Held until the application ends: the view exists before the window that will hold it.
+  g_object_ref_sink(view_);
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   // window.open() skips decide-policy; the program never gets a second view.
@@ -479,6 +488,15 @@ void GtkShell::build_window() {
                    G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason,
                                   gpointer) { webkit_web_view_reload(view); }),
                    nullptr);
+
+  if (tracing()) g_signal_connect(view_, "load-changed", G_CALLBACK(trace_load), nullptr);
+  const std::string address = std::string(kOrigin) + "/" + std::string(config.window.address);
+  trace("view-ready");
+  webkit_web_view_load_uri(view_, address.c_str());
+}
+
+void GtkShell::build_window() {
+  const Config& config = context_->config;
 
   window_ = gtk_application_window_new(app_);
   GtkWindow* window = GTK_WINDOW(window_);
@@ -502,12 +520,8 @@ void GtkShell::build_window() {
   gtk_window_set_default_size(window, config.window.width, config.window.height + bar_height);
 
   if (tracing()) {
-    g_signal_connect(view_, "load-changed", G_CALLBACK(trace_load), nullptr);
     g_signal_connect(window_, "map", G_CALLBACK(+[](GtkWidget*, gpointer) { trace("window-mapped"); }), nullptr);
   }
-  const std::string address = std::string(kOrigin) + "/" + std::string(config.window.address);
-  trace("view-ready");
-  webkit_web_view_load_uri(view_, address.c_str());
   gtk_window_present(window);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
@@ -521,7 +535,8 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
     g_error_free(error);
     return;
   }
-  auto* job = new SchemeJob{&shell->context_->store, webkit_uri_scheme_request_get_path(request), {}};
+  auto* job = new SchemeJob{&shell->context_->store, &shell->font_links_,
+                            webkit_uri_scheme_request_get_path(request), {}};
   trace("request", job->path.c_str());
   GTask* task = g_task_new(
       nullptr, nullptr,
@@ -552,6 +567,10 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
         if (r.security_policy) {
           soup_message_headers_append(headers, "Content-Security-Policy",
                                       std::string(kSecurityPolicy).c_str());
+          // The desktop's engine only: the same preload made Chromium's first paint later.
+          if (!job->font_links->empty()) {
+            soup_message_headers_append(headers, "Link", job->font_links->c_str());
+          }
         }
         if (!r.cache_control.empty()) {
           soup_message_headers_append(headers, "Cache-Control", std::string(r.cache_control).c_str());
