@@ -7,6 +7,7 @@
 //
 //   tessera-bench-startup --program build/cpp/host/tessera [--runs 7] [--settle-ms 3000]
 //                         [--out build/bench/startup.json] [--frame build/bench/startup.ppm] [--trace 1]
+//                         [--baseline other/tessera]
 // Every start records the program's own start-up moments (TESSERA_TRACE_STARTUP), from which the
 // phases are reported (medians of the warm starts); --trace 1 also prints one warm start's timeline.
 
@@ -418,7 +419,7 @@ std::string json_escape(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string program;
+  std::string program, baseline;
   int runs = 7;
   int settle_ms = 3000;
   fs::path out = "build/bench/startup.json", frame;
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     if (key == "--program") program = argv[i + 1];
+    else if (key == "--baseline") baseline = argv[i + 1];
     else if (key == "--runs") runs = std::atoi(argv[i + 1]);
     else if (key == "--settle-ms") settle_ms = std::atoi(argv[i + 1]);
     else if (key == "--out") out = argv[i + 1];
@@ -433,8 +435,9 @@ int main(int argc, char** argv) {
     else if (key == "--env") extra_env().push_back(argv[i + 1]);
     else if (key == "--trace") trace = std::string(argv[i + 1]) == "1";
   }
-  if (program.empty() || ::access(program.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "usage: tessera-bench-startup --program PATH [--runs N] [--out FILE]\n");
+  if (program.empty() || ::access(program.c_str(), X_OK) != 0 ||
+      (!baseline.empty() && ::access(baseline.c_str(), X_OK) != 0)) {
+    std::fprintf(stderr, "usage: tessera-bench-startup --program PATH [--baseline PATH] [--runs N] [--out FILE]\n");
     return 2;
   }
   if (!frame.empty() && frame.has_parent_path()) fs::create_directories(frame.parent_path());
@@ -444,10 +447,21 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
   fs::create_directories(home);
 
-  // The first start in a fresh home folder, then warm starts in the home it left.
-  const Run cold = start_once(program, x, home, std::chrono::milliseconds(settle_ms), frame);
-  std::vector<Run> warm;
-  for (int i = 0; i < runs; ++i) warm.push_back(start_once(program, x, home, std::chrono::milliseconds(settle_ms), {}));
+  // The first start in a fresh home folder, then warm starts in the home it left. With a
+  // baseline, its starts alternate with the program's (each in a home of its own), so that both
+  // meet the same machine load.
+  const fs::path baseline_home = home / "baseline";
+  const auto settle = std::chrono::milliseconds(settle_ms);
+  const Run cold = start_once(program, x, home, settle, frame);
+  std::vector<Run> warm, baseline_warm;
+  if (!baseline.empty()) {
+    fs::create_directories(baseline_home);
+    start_once(baseline, x, baseline_home, settle, {});
+  }
+  for (int i = 0; i < runs; ++i) {
+    if (!baseline.empty()) baseline_warm.push_back(start_once(baseline, x, baseline_home, settle, {}));
+    warm.push_back(start_once(program, x, home, settle, {}));
+  }
   if (trace) {
     std::printf("one more warm start, traced:\n");
     start_once(program, x, home, std::chrono::milliseconds(settle_ms), {}, true);
@@ -499,6 +513,34 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, long>> kinds(last.memory.by_kind.begin(), last.memory.by_kind.end());
   std::sort(kinds.begin(), kinds.end(), [](auto& a, auto& b) { return a.second > b.second; });
   for (const auto& [kind, kib] : kinds) std::printf("    %-52s %7.1f MiB\n", kind.c_str(), kib / 1024.0);
+
+  if (!baseline.empty()) {
+    // Medians of each, and the median of the per-pair ratios (a start and the baseline's start
+    // just before it), the figure a changing machine load moves least.
+    std::printf("  against the baseline %s (alternating warm starts):\n", baseline.c_str());
+    std::printf("    %-46s %9s %9s %7s\n", "", "program", "baseline", "ratio");
+    auto compare = [&](const char* name, auto value) {
+      std::vector<double> a, b, ratio;
+      for (std::size_t i = 0; i < warm.size() && i < baseline_warm.size(); ++i) {
+        const double va = value(warm[i]), vb = value(baseline_warm[i]);
+        if (va < 0 || vb < 0) continue;
+        a.push_back(va);
+        b.push_back(vb);
+        if (vb > 0) ratio.push_back(va / vb);
+      }
+      if (!a.empty()) std::printf("    %-46s %6.0f ms %6.0f ms %7.2f\n", name, median(a), median(b), median(ratio));
+    };
+    auto span = [](double Run::*from, double Run::*to) {
+      return [from, to](const Run& r) { return r.*from >= 0 && r.*to >= 0 ? r.*to - r.*from : -1.0; };
+    };
+    compare("first chapter painted", [](const Run& r) { return r.painted_ms; });
+    compare("window mapped", [](const Run& r) { return r.mapped_ms; });
+    compare("page load asked for", [](const Run& r) { return r.load_asked_ms; });
+    compare("load started", [](const Run& r) { return r.load_started_ms; });
+    compare("load started -> chapter asked for", span(&Run::load_started_ms, &Run::chapter_asked_ms));
+    compare("chapter asked for -> painted", span(&Run::chapter_asked_ms, &Run::painted_ms));
+    compare("CPU used until painted", [](const Run& r) { return r.cpu_at_paint_ms; });
+  }
 
   fs::create_directories(out.parent_path().empty() ? fs::path(".") : out.parent_path());
   std::ofstream json(out);
