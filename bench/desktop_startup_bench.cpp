@@ -298,7 +298,12 @@ struct Run {
 
 Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, std::chrono::milliseconds settle,
                const fs::path& frame, bool trace = false) {
-  Display* d = XOpenDisplay(x.display.c_str());
+  // A loaded machine's server sometimes refuses a connection for a moment.
+  Display* d = nullptr;
+  for (int attempt = 0; attempt < 20 && d == nullptr; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(100ms);
+    d = XOpenDisplay(x.display.c_str());
+  }
   if (d == nullptr) throw std::runtime_error("cannot open " + x.display);
   std::vector<std::string> env{"DISPLAY=" + x.display,
                                "HOME=" + home.string(),
