@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +35,9 @@
 // Last: Xlib's macros (None, Bool, Status) clash with the standard headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -239,17 +243,80 @@ Window find_window(Display* d, const char* title) {
   return found;
 }
 
+// Window captures through shared memory where the server offers it (MIT-SHM): the server writes
+// the pixels into our memory rather than sending megabytes through the socket at every sample,
+// which took CPU from the program being measured. Elsewhere, XGetImage.
+class Capture {
+ public:
+  explicit Capture(Display* d) : d_(d), shm_(XShmQueryExtension(d) != 0) {}
+  ~Capture() { release(); }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  // The image stays valid until the next grab; free it with done().
+  XImage* grab(Window w, const XWindowAttributes& a, int y, unsigned width, unsigned height) {
+    if (shm_ && (image_ == nullptr || image_->width != static_cast<int>(width) ||
+                 image_->height != static_cast<int>(height) || depth_ != a.depth)) {
+      release();
+      make(a, width, height);
+    }
+    if (image_ == nullptr) return XGetImage(d_, w, 0, y, width, height, AllPlanes, ZPixmap);
+    return XShmGetImage(d_, w, image_, 0, y, AllPlanes) ? image_ : nullptr;
+  }
+  void done(XImage* image) {
+    if (image != nullptr && image != image_) XDestroyImage(image);
+  }
+
+ private:
+  void make(const XWindowAttributes& a, unsigned width, unsigned height) {
+    image_ = XShmCreateImage(d_, a.visual, static_cast<unsigned>(a.depth), ZPixmap, nullptr, &info_, width, height);
+    if (image_ == nullptr) {
+      shm_ = false;
+      return;
+    }
+    depth_ = a.depth;
+    info_.shmid = ::shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+    void* memory = info_.shmid >= 0 ? ::shmat(info_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (memory == reinterpret_cast<void*>(-1)) {
+      if (info_.shmid >= 0) ::shmctl(info_.shmid, IPC_RMID, nullptr);
+      XDestroyImage(image_);
+      image_ = nullptr;
+      shm_ = false;
+      return;
+    }
+    info_.shmaddr = image_->data = static_cast<char*>(memory);
+    info_.readOnly = False;
+    XShmAttach(d_, &info_);
+    XSync(d_, False);
+    ::shmctl(info_.shmid, IPC_RMID, nullptr);  // freed once both sides have let go
+  }
+  void release() {
+    if (image_ == nullptr) return;
+    XShmDetach(d_, &info_);
+    XSync(d_, False);
+    ::shmdt(info_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+
+  Display* d_;
+  bool shm_;
+  XImage* image_ = nullptr;
+  int depth_ = 0;
+  XShmSegmentInfo info_{};
+};
+
 // Dark pixels in the lower half of the window, where the chapter's verses stand once it is painted
 // (above them are the reader's title, tools and guide, drawn before the chapter arrives); the
 // update button in the corner is left out. A window not yet drawn (black) has no ink.
-long ink(Display* d, Window w, const fs::path& frame = {}) {
+long ink(Display* d, Capture& capture, Window w, const fs::path& frame = {}) {
   XWindowAttributes a;
   if (XGetWindowAttributes(d, w, &a) == 0) return -1;
   const int top = a.height / 2;
   const int height = a.height - top - 60;
   if (height <= 0) return 0;
-  XImage* image = XGetImage(d, w, 0, top, static_cast<unsigned>(a.width), static_cast<unsigned>(height), AllPlanes,
-                            ZPixmap);
+  XImage* image = capture.grab(w, a, top, static_cast<unsigned>(a.width), static_cast<unsigned>(height));
   if (image == nullptr) return -1;
   long count = 0, black = 0;
   std::string ppm;
@@ -257,19 +324,33 @@ long ink(Display* d, Window w, const fs::path& frame = {}) {
   // Read 32-bit pixels straight from the image (XGetPixel per pixel made a sample take
   // milliseconds, which both delayed the detection and took CPU from the program measured).
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-  for (int y = 0; y < height; ++y) {
+  auto pixel = [&](int x, int y) -> unsigned long {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-    for (int x = 0; x < a.width; ++x) {
-      const unsigned long p = (direct ? row[x] : XGetPixel(image, x, y)) & 0xffffff;
+    return (direct ? row[x] : XGetPixel(image, x, y)) & 0xffffff;
+  };
+  // Every second pixel of every second row: lines of text are far taller than two pixels, and a
+  // quarter of the work keeps the sampling light.
+  long seen = 0;
+  for (int y = 0; y < height; y += 2) {
+    for (int x = 0; x < a.width; x += 2) {
+      const unsigned long p = pixel(x, y);
       const unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      ++seen;
       if (p == 0) ++black;
       if (r * 299 + g * 587 + b * 114 < 110 * 1000) ++count;
-      if (!frame.empty()) ppm += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
     }
   }
-  XDestroyImage(image);
-  if (!frame.empty()) std::ofstream(frame, std::ios::binary) << ppm;
-  return black * 2 > static_cast<long>(a.width) * height ? 0 : count;
+  if (!frame.empty()) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const unsigned long p = pixel(x, y);
+        ppm += {static_cast<char>((p >> 16) & 0xff), static_cast<char>((p >> 8) & 0xff), static_cast<char>(p & 0xff)};
+      }
+    }
+    std::ofstream(frame, std::ios::binary) << ppm;
+  }
+  capture.done(image);
+  return black * 2 > seen ? 0 : count;
 }
 
 // --env NAME=VALUE, for trying the program's and the toolkit's settings.
@@ -305,6 +386,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
     d = XOpenDisplay(x.display.c_str());
   }
   if (d == nullptr) throw std::runtime_error("cannot open " + x.display);
+  auto capture = std::make_unique<Capture>(d);
   std::vector<std::string> env{"DISPLAY=" + x.display,
                                "HOME=" + home.string(),
                                "XDG_DATA_HOME=" + (home / "data").string(),
@@ -343,7 +425,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
     if (w != 0) {
       // The moment the capture starts: whatever the capture holds was on screen by then.
       const double t = ms_between(t0, Clock::now());
-      const long n = ink(d, w);
+      const long n = ink(d, *capture, w);
       samples.emplace_back(t, n);
       if (samples.size() % 4 == 1) cpu.emplace_back(t, tree_cpu_ms(pid));
       // Enough samples once the page has been still for the settle time after some ink arrived.
@@ -352,9 +434,9 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
         if (t - first_ink->first > static_cast<double>(settle.count())) break;
       }
     }
-    std::this_thread::sleep_for(4ms);
+    std::this_thread::sleep_for(8ms);
   }
-  run.final_ink = w != 0 ? ink(d, w, frame) : 0;
+  run.final_ink = w != 0 ? ink(d, *capture, w, frame) : 0;
   run.cpu_after_settle_ms = tree_cpu_ms(pid);
   if (std::getenv("TESSERA_BENCH_TRACE") != nullptr) {
     for (const auto& [t, n] : samples) std::fprintf(stderr, "%8.1f ms  %ld\n", t, n);
@@ -407,6 +489,7 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
   }
+  capture.reset();
   XCloseDisplay(d);
   std::this_thread::sleep_for(300ms);  // WebKit's helpers go with their parent
   return run;
