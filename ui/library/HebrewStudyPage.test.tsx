@@ -43,11 +43,17 @@ describe('the Hebrew study page', () => {
     delete missing['/kp/hebrew-test-v1/articles/ab.json'];
     const noIndex = studyFiles();
     delete noIndex['/kp/hebrew-test-v1/index.json'];
+    const otherRelease = studyFiles();
+    (otherRelease['/kp/hebrew-test-v1/index.json'] as any).releaseId = 'hebrew-test-v0';
+    const oldSchema = studyFiles();
+    (oldSchema['/kp/hebrew-test-v1/index.json'] as any).schemaVersion = 1;
     const cases: [string, string, StudyLoadOptions, string][] = [
       ['mismatched', 'ab', options(mismatched), m.hebrewMismatch],
       ['missing', 'ab', options(missing), m.hebrewNotLoaded],
       ['not listed', 'other', options(), m.hebrewNotListed],
       ['no index', 'ab', options(noIndex), m.hebrewIndexFailed],
+      ['another release', 'ab', options(otherRelease), m.hebrewReleaseMismatch],
+      ['another schema', 'ab', options(oldSchema), m.hebrewReleaseMismatch],
     ];
     for (const [name, slug, studies, message] of cases) {
       clearStudyMemory();

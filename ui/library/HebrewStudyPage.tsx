@@ -24,9 +24,11 @@ function collectionAddress(params: URLSearchParams, article: string): string {
   return `/library?${query.toString()}`;
 }
 
-/** The page's alert: the index unread, the slug not listed, or the article missing or mismatched. */
+/** The page's alert: the index unread or not the release, the slug not listed, or the article missing or mismatched. */
 function failureMessage(list: StudyList, entry: StudyEntry | undefined, article: StudyArticle): string | undefined {
-  if (!entry) return list.entries.some((candidate) => candidate.language === 'hebrew') ? m.hebrewNotListed : m.hebrewIndexFailed;
+  const failed = list.failures.hebrew;
+  if (failed) return failed === 'mismatch' ? m.hebrewReleaseMismatch : m.hebrewIndexFailed;
+  if (!entry) return m.hebrewNotListed;
   if (article.status !== 'failed') return undefined;
   return article.kind === 'mismatch' ? m.hebrewMismatch : m.hebrewNotLoaded;
 }

@@ -25,26 +25,27 @@ describe('the study list', () => {
 
   it('is empty and not unavailable when the tree holds no study release', async () => {
     const list = await loadStudyList(options(studyFiles(), () => undefined));
-    expect(list).toEqual({ entries: [], installed: { greek: false, hebrew: false }, unavailable: false });
+    expect(list).toEqual({ entries: [], installed: { greek: false, hebrew: false }, unavailable: false, failures: {} });
     // The build's own pins hold no study release, so the real tree is in this state.
     const real = await loadStudyList({ loader: new VerifiedLoader({ fetchJson: fetchFrom({}) }) });
-    expect(real).toEqual({ entries: [], installed: { greek: false, hebrew: false }, unavailable: false });
+    expect(real).toEqual({ entries: [], installed: { greek: false, hebrew: false }, unavailable: false, failures: {} });
   });
 
   it('drops a collection whose index is missing or wrong and flags the list unavailable, keeping the other', async () => {
-    const broken: [string, (files: Record<string, any>) => void][] = [
-      ['missing', (files) => delete files['/kp/hebrew-test-v1/index.json']],
-      ['another release', (files) => (files['/kp/hebrew-test-v1/index.json'].releaseId = 'hebrew-old')],
-      ['another schema', (files) => (files['/kp/hebrew-test-v1/index.json'].schemaVersion = 1)],
-      ['a study too many', (files) => files['/kp/hebrew-test-v1/index.json'].articles.push({ slug: 'x' })],
-      ['no keys', (files) => (files['/kp/hebrew-test-v1/index.json'].articles[0].keys = [])],
-      ['a bad slug', (files) => (files['/kp/hebrew-test-v1/index.json'].articles[0].slug = '../ab')],
+    const broken: [string, (files: Record<string, any>) => void, 'unreadable' | 'mismatch'][] = [
+      ['missing', (files) => delete files['/kp/hebrew-test-v1/index.json'], 'unreadable'],
+      ['another release', (files) => (files['/kp/hebrew-test-v1/index.json'].releaseId = 'hebrew-old'), 'mismatch'],
+      ['another schema', (files) => (files['/kp/hebrew-test-v1/index.json'].schemaVersion = 1), 'mismatch'],
+      ['a study too many', (files) => files['/kp/hebrew-test-v1/index.json'].articles.push({ slug: 'x' }), 'mismatch'],
+      ['no keys', (files) => (files['/kp/hebrew-test-v1/index.json'].articles[0].keys = []), 'mismatch'],
+      ['a bad slug', (files) => (files['/kp/hebrew-test-v1/index.json'].articles[0].slug = '../ab'), 'mismatch'],
     ];
-    for (const [name, breakIt] of broken) {
+    for (const [name, breakIt, kind] of broken) {
       const files = studyFiles();
       breakIt(files);
       const list = await loadStudyList(options(files));
       expect(list.unavailable, name).toBe(true);
+      expect(list.failures, name).toEqual({ hebrew: kind });
       expect(list.entries.map((entry) => entry.slug), name).toEqual(['agape', 'graphe']);
     }
   });

@@ -46,6 +46,8 @@ export interface StudyList {
   readonly installed: Readonly<Record<StudyLanguage, boolean>>;
   /** An installed release could not be read. */
   readonly unavailable: boolean;
+  /** Why an installed collection is missing: its index could not be read, or is not the release. */
+  readonly failures: Readonly<Partial<Record<StudyLanguage, StudyLoadError['kind']>>>;
 }
 
 export interface StudyLoadOptions {
@@ -118,7 +120,7 @@ export async function loadStudyList(options: StudyLoadOptions = {}): Promise<Stu
   const releases = options.releases ?? STUDY_RELEASES;
   const pinned = options.pinned ?? pinnedRelease;
   const installed = { greek: false, hebrew: false };
-  let unavailable = false;
+  const failures: Partial<Record<StudyLanguage, StudyLoadError['kind']>> = {};
   const lists = await Promise.all(
     releases.map(async (release) => {
       const pin = pinned(release.releaseId);
@@ -131,15 +133,16 @@ export async function loadStudyList(options: StudyLoadOptions = {}): Promise<Stu
           releaseId: release.releaseId,
           ...(digest ? { digest } : {}),
           check: (value) => readIndex(release, value),
-          unreadable: () => new StudyDataError(),
+          unreadable: () => new StudyLoadError('unreadable'),
+          invalid: () => new StudyLoadError('mismatch'),
         });
-      } catch {
-        unavailable = true;
+      } catch (error) {
+        failures[release.language] = error instanceof StudyLoadError ? error.kind : 'unreadable';
         return [];
       }
     }),
   );
-  return { entries: lists.flat(), installed, unavailable };
+  return { entries: lists.flat(), installed, unavailable: Object.keys(failures).length > 0, failures };
 }
 
 let sharedList: Promise<StudyList> | undefined;

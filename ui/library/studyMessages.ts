@@ -29,6 +29,7 @@ export const studyMessages = {
   pageMismatch: 'The article does not match the released Library index.',
   hebrewNotInstalled: 'The Kestrel Press Hebrew word studies are not installed in this build.',
   hebrewIndexFailed: 'The Hebrew study index could not be loaded.',
+  hebrewReleaseMismatch: 'Hebrew study release mismatch.',
   hebrewNotListed: 'This Hebrew study is not in the released Library.',
   hebrewNotLoaded: 'The Hebrew study could not be loaded.',
   hebrewMismatch: 'The Hebrew study does not match the released Library index.',

@@ -56,6 +56,16 @@ describe('the Hebrew Word Studies face', () => {
     expect(cardTitles()).toEqual(['yehi or']);
   });
 
+  it('leads back to a qualifying reader address, and carries it into the explorer', async () => {
+    const reader = '/read/MAL/3?translation=WLC&verses=24';
+    await show(`view=hebrew&returnTo=${encodeURIComponent(reader)}`);
+    const links = [...root.querySelectorAll('a')].map((link) => [link.textContent, link.getAttribute('href')]);
+    expect(links).toContainEqual([m.returnToScripture, reader]);
+    expect(links).toContainEqual([m.exploreWords, `/library?view=hebrew&returnTo=${encodeURIComponent(reader)}&words=1`]);
+    await show('view=hebrew&returnTo=%2Flibrary%3Fview%3Doverview');
+    expect(root.textContent).not.toContain(m.returnToScripture);
+  });
+
   it('says the studies are not installed, and offers no filter, when the tree holds no release', async () => {
     await show('view=hebrew', { installed: false });
     expect(root.querySelector('.notice')?.textContent).toBe(m.studiesNotInstalled);

@@ -151,6 +151,12 @@ function HebrewStudies(props: LibraryViewProps): JSX.Element {
         <a href="/library?view=overview" data-library-top="">
           {m.backToLibrary}
         </a>
+        {returnTo && (
+          <>
+            {' '}
+            <a href={returnTo}>{m.returnToScripture}</a>
+          </>
+        )}
       </p>
       <h2 class="research-title">{m.studiesRegion}</h2>
       {!installed ? (
