@@ -22,6 +22,9 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
     const total = file.occurrences.length as number;
     expect(await page.locator('.research-status').textContent()).toBe(`${total} written-text occurrences`);
     await expect.poll(() => page.locator('.hebrew-explorer-key .research-muted').textContent()).toBe('Source lemma key · H2617a');
+    // This build holds no study release: nothing about studies appears, not even that none match.
+    expect(await page.locator('.hebrew-study-cards').count()).toBe(0);
+    expect(await page.locator('.hebrew-explorer').textContent()).not.toContain('word stud');
     await page.locator('.hebrew-dictionary-block .hebrew-dictionary-heading').first().waitFor();
     expect(await page.locator('.research-hit').count()).toBe(Math.min(30, total));
     const first = page.locator('.research-hit a').first();

@@ -50,6 +50,14 @@ describe('the Hebrew study cards', () => {
     await page.waitForFunction((text) => document.activeElement?.textContent === text, title);
     expect(await address()).toBe('/library?view=hebrew');
     expect(Math.abs((await page.evaluate(() => Math.round(window.scrollY))) - offset)).toBeLessThanOrEqual(2);
+
+    // A history step back from the study comes to the same card.
+    await card.locator('h3 a').click();
+    await page.locator('.library-study-page h1').waitFor();
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page.goBack();
+    await page.waitForFunction((text) => document.activeElement?.textContent === text, title);
+    expect(Math.abs((await page.evaluate(() => Math.round(window.scrollY))) - offset)).toBeLessThanOrEqual(2);
   });
 
   it('lead from a study to another in place, keeping the explorer key, and back to the explorer', async () => {
