@@ -16,11 +16,11 @@ let page: Page;
 browserSession(
   {
     store: async () => {
-      const pins = join(E2E, 'studies-pins.json');
-      const tree = writeStudyReleaseTree(fixtureTree(), FIXTURE_PINS, join(E2E, 'studies-tree'), pins);
-      const ui = join(E2E, 'ui-studies');
+      const pins = join(E2E, 'study-releases-pins.json');
+      const tree = writeStudyReleaseTree(fixtureTree(), FIXTURE_PINS, join(E2E, 'study-releases-tree'), pins);
+      const ui = join(E2E, 'ui-study-releases');
       await buildInterface(pins, ui);
-      return packStore({ ui, content: tree, out: join(E2E, 'studies.store') });
+      return packStore({ ui, content: tree, out: join(E2E, 'study-releases.store') });
     },
   },
   (session) => ({ server, page } = session),

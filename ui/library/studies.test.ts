@@ -31,6 +31,25 @@ describe('the study list', () => {
     expect(real).toEqual({ entries: [], installed: { greek: false, hebrew: false }, unavailable: false, failures: {} });
   });
 
+  it('holds each index to the article count the build pinned for its release', async () => {
+    // The releases' own figures say 5 Greek studies; the pins, where they count, decide.
+    const releases = FIXTURE_RELEASES.map((release) => ({ ...release, articleCount: 5 }));
+    const pinnedCount = (greek: number | undefined) => (releaseId: string) => {
+      const pin = pinnedBoth(releaseId);
+      const articles = releaseId === 'kp-test-v1' ? greek : 1;
+      return pin && articles !== undefined ? { ...pin, inventory: { articles } } : pin;
+    };
+    const cases: [string, number | undefined, string[]][] = [
+      ['pinned as the index has it', 2, ['agape', 'graphe', 'ab']],
+      ['pinned otherwise', 3, ['ab']],
+      ['no count pinned: the release figure', undefined, ['ab']],
+    ];
+    for (const [name, greek, slugs] of cases) {
+      const list = await loadStudyList({ ...options(), releases, pinned: pinnedCount(greek) });
+      expect(list.entries.map((entry) => entry.slug), name).toEqual(slugs);
+    }
+  });
+
   it('drops a collection whose index is missing or wrong and flags the list unavailable, keeping the other', async () => {
     const broken: [string, (files: Record<string, any>) => void, 'unreadable' | 'mismatch'][] = [
       ['missing', (files) => delete files['/kp/hebrew-test-v1/index.json'], 'unreadable'],

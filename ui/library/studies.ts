@@ -104,9 +104,9 @@ function readEntry(release: StudyRelease, raw: unknown): StudyEntry {
   return { ...entry, keys, ...(phrases ? { phraseKeys: phrases as string[][] } : {}) };
 }
 
-function readIndex(release: StudyRelease, value: unknown): StudyEntry[] {
+function readIndex(release: StudyRelease, count: number, value: unknown): StudyEntry[] {
   if (!isObject(value) || value.schemaVersion !== 2 || !Array.isArray(value.articles)) throw new StudyDataError();
-  if (value.articles.length !== release.articleCount) throw new StudyDataError();
+  if (value.articles.length !== count) throw new StudyDataError();
   const entries = value.articles.map((raw) => readEntry(release, raw));
   if (new Set(entries.map((entry) => entry.slug)).size !== entries.length) throw new StudyDataError();
   return entries;
@@ -132,7 +132,8 @@ export async function loadStudyList(options: StudyLoadOptions = {}): Promise<Stu
           path: `${release.base}/index.json`,
           releaseId: release.releaseId,
           ...(digest ? { digest } : {}),
-          check: (value) => readIndex(release, value),
+          // The build pins the release's article count; the published figure stands in for a pin without one.
+          check: (value) => readIndex(release, pin.inventory?.articles ?? release.articleCount, value),
           unreadable: () => new StudyLoadError('unreadable'),
           invalid: () => new StudyLoadError('mismatch'),
         });
