@@ -84,6 +84,11 @@ describe('a study from the Hebrew reader', () => {
     await reader.locator('h2').getByText('ʾāb').waitFor();
     expect(await focused()).toBe('Return to Hebrew');
     expect(await reader.textContent()).toContain('Scripture quotations use the Berean Standard Bible (BSB).');
+    expect(await reader.textContent()).not.toContain('editorial note');
+    // A footnote jump stays inside the reader and lands on the note.
+    await reader.locator('a[data-footnote-ref]').click();
+    await page.waitForFunction(() => document.activeElement?.id === 'user-content-fn-1');
+    expect(await page.evaluate(() => document.querySelector('dialog.study-reader')!.contains(document.activeElement))).toBe(true);
     await page.keyboard.press('Escape');
     await reader.waitFor({ state: 'detached' });
     await page.waitForFunction(() => document.activeElement?.textContent === 'ʾāb — Test study 1');

@@ -54,7 +54,8 @@ function greekStudy(n: number): Record<string, unknown> {
 
 function markdown(entry: Record<string, unknown>): string {
   const filler = Array.from({ length: 6 }, (_, i) => `Paragraph ${i + 1} of an invented test article; it stands in for a study's text.`).join('\n\n');
-  return `## ${String(entry.description ?? entry.subtitle)}\n\n${filler}\n\nSee also [ʾĕlōhîm](/hebrew/elohim/) and [the website](https://studies.example/about/).\n`;
+  const table = '| Form | Count |\n|---|---|\n| one | 1 |\n| two | 2 |';
+  return `<!-- editorial note -->\n## ${String(entry.description ?? entry.subtitle)}\n\n${filler}\n\n${table}\n\nSee also [ʾĕlōhîm](/hebrew/elohim/) and [the website](https://studies.example/about/), with a note.[^1]\n\n[^1]: An invented footnote.\n`;
 }
 
 function writeRelease(tree: string, releaseId: string, entries: Record<string, unknown>[]): void {

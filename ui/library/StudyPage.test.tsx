@@ -60,7 +60,10 @@ describe('the Greek study page', () => {
       ['Graphē', '/library?view=articles&q=love&article=graphe'],
       // A Hebrew study has no Greek study page: it stays a link to the website.
       ['ʾāb', 'https://studies.example/hebrew/ab/'],
+      // Footnote references and their way back stay as written.
+      ['1', '#user-content-fn-1'],
       ['elsewhere', 'https://other.example/x'],
+      ['↩', '#user-content-fnref-1'],
     ]);
     const website = [...root.querySelectorAll('a')].find((link) => link.textContent === m.readOn('studies.example'));
     expect(website?.getAttribute('href')).toBe('https://studies.example/greek/agape/');

@@ -51,6 +51,20 @@ describe('the study reader', () => {
     expect(dialog()?.querySelector('.study-reader-back')).toBeNull();
   });
 
+  it('keeps a footnote jump inside the reader and focuses the note', async () => {
+    await open();
+    const reference = dialog()!.querySelector<HTMLAnchorElement>('.study-markdown a[data-footnote-ref]')!;
+    expect(reference.getAttribute('href')).toBe('#user-content-fn-1');
+    const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    act(() => {
+      reference.dispatchEvent(click);
+    });
+    expect(click.defaultPrevented).toBe(true);
+    expect(document.activeElement?.id).toBe('user-content-fn-1');
+    expect(document.activeElement?.textContent).toContain('The note itself.');
+    expect(dialog()?.contains(document.activeElement)).toBe(true);
+  });
+
   it('shows the Hebrew note for a Hebrew study and no occurrence note', async () => {
     await open(studyFiles(), 'ab');
     expect(dialog()?.textContent).toContain(m.hebrewNote);
@@ -83,5 +97,27 @@ describe('the study reader', () => {
     await new Promise((resolve) => requestAnimationFrame(() => resolve(undefined)));
     expect(document.activeElement).toBe(opener);
     opener.remove();
+  });
+
+  it('gives focus to the chosen Greek word, else the Greek button, when the opener has left the page', async () => {
+    const greek = document.body.appendChild(document.createElement('button'));
+    greek.id = 'open-greek';
+    const word = document.body.appendChild(document.createElement('button'));
+    word.className = 'word-button';
+    word.setAttribute('aria-pressed', 'true');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(undefined)));
+    for (const [name, expected] of [
+      ['the chosen word', word],
+      ['the Greek button', greek],
+    ] as const) {
+      const opener = document.body.appendChild(document.createElement('button'));
+      await open(studyFiles(), 'agape', opener);
+      opener.remove();
+      act(() => dialog()!.querySelector('button')!.click());
+      await frame();
+      expect(document.activeElement, name).toBe(expected);
+      word.remove();
+    }
+    greek.remove();
   });
 });

@@ -28,6 +28,11 @@ let host: HTMLDialogElement | undefined;
  * Opens the reader on `entry`, replacing whatever it showed, with an empty back list. It is a modal
  * dialog of its own, so it stacks above the study pane's dialog it is often opened from.
  */
+/** Where focus goes when the opener has left the page: the reader's chosen Greek word, else its Greek button. */
+function fallbackFocus(): HTMLElement | null {
+  return document.querySelector<HTMLElement>('button.word-button[aria-pressed="true"]') ?? document.getElementById('open-greek');
+}
+
 export function openStudyReader(list: StudyList, entry: StudyEntry, options: StudyReaderOptions = {}): void {
   if (!host) {
     host = document.body.appendChild(document.createElement('dialog'));
@@ -48,9 +53,7 @@ export function openStudyReader(list: StudyList, entry: StudyEntry, options: Stu
       host = undefined;
     }
     const target = options.returnFocus;
-    requestAnimationFrame(() => {
-      if (target?.isConnected) target.focus();
-    });
+    requestAnimationFrame(() => (target?.isConnected ? target : fallbackFocus())?.focus());
   }
   render(null, host);
   render(<StudyReaderDialog key={entry.url} list={list} first={entry} options={options} close={close} />, host);

@@ -1,12 +1,15 @@
 /**
- * A word study's markdown as HTML: raw HTML (the editorial comments at the top of many studies
+ * A word study's markdown (with GitHub's tables, footnotes, strikethrough, autolinks and task
+ * lists) as HTML: raw HTML (the editorial comments at the top of many studies
  * included) is dropped, images become their alternative text, fragment links stay as written, a
  * link to a listed study becomes the program's own address for it, and any other link stays live
  * only when it resolves to an https address (it then opens outside, in the browser).
  */
 import { micromark } from 'micromark';
+import { gfm, gfmHtml } from 'micromark-extension-gfm';
 import type { HtmlExtension } from 'micromark-util-types';
 import { linkAttributes } from '../foundations/outsideLinks';
+import './studyMarkdown.css';
 
 const dropRawHtml: HtmlExtension = {
   exit: {
@@ -28,7 +31,7 @@ export function studyMarkdownHtml(
   asButtons = false,
 ): string {
   const template = document.createElement('template');
-  template.innerHTML = micromark(markdown, { htmlExtensions: [dropRawHtml] });
+  template.innerHTML = micromark(markdown, { extensions: [gfm()], htmlExtensions: [gfmHtml(), dropRawHtml] });
   const content = template.content;
   for (const image of [...content.querySelectorAll('img')]) image.replaceWith(image.getAttribute('alt') ?? '');
   for (const link of [...content.querySelectorAll('a')]) {
