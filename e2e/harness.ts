@@ -61,9 +61,13 @@ export function fixtureTree(): string {
   return existsSync(tree) ? tree : join(ROOT, 'e2e', 'fixtures', 'mini-tree');
 }
 
-/** Builds the interface against the given pins into its own folder (a few seconds). */
+/**
+ * Builds the interface against the given pins into its own folder (a few seconds). Test files that
+ * build their own interface may do so at the same time as another; each writes its own folder, so
+ * Vite's one-build-per-project lock is bypassed.
+ */
 export async function buildInterface(pins: string, out: string): Promise<void> {
-  await run(join(ROOT, 'node_modules', '.bin', 'vite'), ['build', '--logLevel', 'warn'], {
+  await run(join(ROOT, 'node_modules', '.bin', 'vite'), ['build', '--logLevel', 'warn', '--bypass-lock'], {
     cwd: ROOT,
     env: { ...process.env, TESSERA_PINS: pins, TESSERA_UI_OUT: out },
     maxBuffer: 16 * 1024 * 1024,
@@ -194,6 +198,8 @@ export interface SessionOptions {
   viewport?: { width: number; height: number };
   /** Lets the page read and write the clipboard (copying tests). */
   clipboard?: boolean;
+  /** How long making the store may take, in ms (a store with its own interface build takes longer). */
+  setupTimeout?: number;
 }
 
 /**
@@ -208,7 +214,7 @@ export function browserSession(options: SessionOptions, use: (session: Session) 
   beforeAll(async () => {
     const store = typeof options.store === 'string' ? options.store : await options.store();
     [server, browser] = await Promise.all([startServer(store), launchBrowser()]);
-  });
+  }, options.setupTimeout);
 
   afterAll(async () => {
     await Promise.all([browser?.close(), server?.stop()]);

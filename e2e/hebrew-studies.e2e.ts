@@ -22,6 +22,7 @@ browserSession(
       await buildInterface(pins, ui);
       return packStore({ ui, content: tree, out: join(E2E, 'study-releases.store') });
     },
+    setupTimeout: 240_000,
   },
   (session) => ({ server, page } = session),
 );
