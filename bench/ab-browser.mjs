@@ -10,7 +10,7 @@ import { once } from 'node:events';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
-import { args, chromiumFlags } from './browser-common.mjs';
+import { args, chromiumFlags, waitForTime } from './browser-common.mjs';
 
 const ROUNDS = Number(args.rounds ?? 10);
 
@@ -61,9 +61,8 @@ try {
   await page.addInitScript(PROBE, args.selector ?? 'article.scripture p');
   const visit = async (side) => {
     const before = treeCpu(marker);
-    await page.goto(servers[side].base + args.path);
-    await page.waitForFunction(() => window.__painted > 0, null, { timeout: 30000 });
-    const painted = await page.evaluate(() => window.__painted);
+    await page.goto(servers[side].base + args.path, { waitUntil: 'commit' });
+    const painted = await waitForTime(page, '__painted');
     return { painted, cpu: treeCpu(marker) - before };
   };
   for (let i = 0; i < 2; i++) (await visit('A'), await visit('B'));

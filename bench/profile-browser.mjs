@@ -11,7 +11,7 @@
 //     --selector '.hebrew-verse .hebrew-word' [--rounds 5] [--top 30] [--css '…']
 // Build the interface with `--minify false` to read the function names.
 import { chromium } from 'playwright-core';
-import { args, chromiumFlags, startServer } from './browser-common.mjs';
+import { args, chromiumFlags, startServer, waitForTime } from './browser-common.mjs';
 
 const TOP = Number(args.top ?? 30);
 
@@ -93,9 +93,8 @@ try {
   await page.addInitScript(PROBE, args.selector ?? 'article.scripture p');
   if (args.css) await page.addInitScript(ADD_CSS, args.css);
   const visit = async () => {
-    await page.goto(server.base + args.path);
-    await page.waitForFunction(() => window.__painted > 0, null, { timeout: 30000 });
-    return page.evaluate(() => window.__painted);
+    await page.goto(server.base + args.path, { waitUntil: 'commit' });
+    return waitForTime(page, '__painted');
   };
   const warm = [];
   for (let i = 0; i < Number(args.warm ?? 3); i++) warm.push(await visit());
