@@ -367,6 +367,7 @@ struct Run {
   double detection_step_ms = 0;  // time between the sample that saw the chapter and the one before
   double cpu_after_settle_ms = 0;
   double cpu_at_paint_ms = 0;  // the CPU the program's processes had used when the chapter was painted
+  std::map<std::string, double> cpu_at_paint_by_process;
   long final_ink = 0;
   TreeMemory memory;
   // The program's moments, ms from exec (-1: not seen): the load asked for, the web process
@@ -415,7 +416,8 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
   Run run;
   Window w = 0;
   std::vector<std::pair<double, long>> samples;
-  std::vector<std::pair<double, double>> cpu;  // time -> CPU of the process tree, every few samples
+  // Every few samples: the time, and the CPU each process of the tree has used (by kind of process).
+  std::vector<std::pair<double, std::map<std::string, double>>> cpu;
   const auto give_up = t0 + 60s;
   while (Clock::now() < give_up) {
     if (w == 0) {
@@ -427,7 +429,11 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
       const double t = ms_between(t0, Clock::now());
       const long n = ink(d, *capture, w);
       samples.emplace_back(t, n);
-      if (samples.size() % 4 == 1) cpu.emplace_back(t, tree_cpu_ms(pid));
+      if (samples.size() % 4 == 1) {
+        std::map<std::string, double> by_process;
+        for (const auto& p : tree_of(pid)) by_process[p.pid == pid ? "the program" : p.name] += p.cpu_ms;
+        cpu.emplace_back(t, std::move(by_process));
+      }
       // Enough samples once the page has been still for the settle time after some ink arrived.
       if (n > 0 && t - samples.front().first > static_cast<double>(settle.count())) {
         const auto first_ink = std::find_if(samples.begin(), samples.end(), [](auto& s) { return s.second > 0; });
@@ -451,7 +457,9 @@ Run start_once(const std::string& program, const Xvfb& x, const fs::path& home, 
   }
   for (const auto& [t, used] : cpu) {
     if (t > run.painted_ms) break;
-    run.cpu_at_paint_ms = used;
+    run.cpu_at_paint_by_process = used;
+    run.cpu_at_paint_ms = 0;
+    for (const auto& [name, ms] : used) run.cpu_at_paint_ms += ms;
   }
   run.memory = tree_memory(pid, fs::canonical(program).string());
   {
@@ -591,6 +599,15 @@ int main(int argc, char** argv) {
               median(step));
   std::printf("  CPU used until painted:  cold %7.0f ms   warm %7.0f ms   (all the program's processes)\n",
               cold.cpu_at_paint_ms, median(cpu_paint));
+  {
+    std::map<std::string, std::vector<double>> by_process;
+    for (const auto& r : warm) {
+      for (const auto& [name, ms] : r.cpu_at_paint_by_process) by_process[name].push_back(ms);
+    }
+    std::printf("    by process:");
+    for (const auto& [name, values] : by_process) std::printf(" %s %.0f ms;", name.c_str(), median(values));
+    std::printf("\n");
+  }
   std::printf("  CPU used by %d ms after: cold %7.0f ms   warm %7.0f ms\n", settle_ms, cold.cpu_after_settle_ms,
               median(cpu_settle));
   std::printf("  memory (PSS) of the process tree: cold %.0f MiB, warm %.0f MiB\n", cold.memory.total_kib / 1024.0,
