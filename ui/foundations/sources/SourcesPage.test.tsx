@@ -243,6 +243,60 @@ describe('Sources & Editions on a partial build', () => {
   });
 });
 
+/** The partial build with the public-domain works a tree built from the sources carries instead. */
+function standInPins(): PinsFile {
+  const base = testPins();
+  const releases: Record<string, PinnedRelease> = { ...base.releases };
+  releases['encyclopedias-2026-12-13-v1'] = release('library/encyclopedias', 'encyclopedias', 'encyclopedias-2026-12-13-v1', {
+    descriptor: {
+      works: [
+        { id: 'isbe', title: 'International Standard Bible Encyclopaedia', year: '1915' },
+        { id: 'easton', title: 'Easton’s Bible Dictionary', year: '1897' },
+      ],
+    },
+  });
+  releases['clarke-2026-12-13-v1'] = release('commentaries', 'commentary', 'clarke-2026-12-13-v1', {
+    descriptor: { title: 'Adam Clarke’s Commentary on the Old Testament', author: 'Adam Clarke', years: '1810–1826', testament: 'old' },
+  });
+  releases['barnes-2026-12-13-v1'] = release('commentaries', 'commentary', 'barnes-2026-12-13-v1', {
+    descriptor: { title: 'Barnes’ Notes on the New Testament', author: 'Albert Barnes', years: '1832–1851', testament: 'new' },
+  });
+  releases[SOURCE_RELEASES.hebrewDictionaries] = release('lexical', 'hebrew-lexicon', SOURCE_RELEASES.hebrewDictionaries);
+  return { ...base, releases };
+}
+
+describe('Sources & Editions on a build with public-domain works in place of the named ones', () => {
+  beforeEach(() => show(standInPins()));
+
+  it.each([
+    {
+      heading: 'Historical encyclopedias',
+      text: 'International Standard Bible Encyclopaedia (1915) and Easton’s Bible Dictionary (1897), included in this build as the local release encyclopedias-2026-12-13-v1.',
+      links: [['Browse encyclopedias →', '/library?view=encyclopedias']],
+    },
+    {
+      heading: 'Adam Clarke’s Commentary on the Old Testament',
+      text: 'Adam Clarke’s Commentary on the Old Testament by Adam Clarke (1810–1826) takes the place of the Keil & Delitzsch commentary on the Old Testament, which is not included in this build. Local release clarke-2026-12-13-v1; its manifest records the source files and their checksums.',
+      links: [['Commentary source manifest', '/commentaries/clarke-2026-12-13-v1/manifest.json']],
+    },
+    {
+      heading: 'Barnes’ Notes on the New Testament',
+      text: 'Barnes’ Notes on the New Testament by Albert Barnes (1832–1851) takes the place of Lenski’s commentary on the New Testament, which is not included in this build. Local release barnes-2026-12-13-v1; its manifest records the source files and their checksums.',
+      links: [['Commentary source manifest', '/commentaries/barnes-2026-12-13-v1/manifest.json']],
+    },
+  ])('describes $heading as held, not as missing', ({ heading, text, links: expected }) => {
+    expect(texts('p', section(heading))).toEqual([text]);
+    expect(links(section(heading))).toEqual(expected);
+  });
+
+  it('links the dictionaries to the notice their release ships', () => {
+    expect(links(section('Hebrew dictionaries'))).toEqual([
+      ['Dictionary attribution and coverage', '/lexical/hebrew-lexicon-2026-10-14-v1/NOTICE.txt'],
+      ['Hebrew Word Explorer →', '/library?view=hebrew&words=1'],
+    ]);
+  });
+});
+
 describe('the page of this build', () => {
   it('renders from the compiled registry', () => {
     render(<SourcesPage route={{ edition: 'BSB' }} />, root);

@@ -43,6 +43,57 @@ interface FixedSource {
   plural?: boolean;
   releaseId: string;
   links: (release: PinnedRelease) => PageLink[];
+  /**
+   * A release of another id that holds the same kind of work, for a build that carries a
+   * public-domain work in place of the named one (or a newer release of it).
+   */
+  standIn?: (pins: PinsFile) => StandIn | undefined;
+}
+
+interface StandIn {
+  heading: string;
+  text: string;
+  links: PageLink[];
+}
+
+function descriptorText(release: PinnedRelease, key: string): string {
+  const value = release.descriptor?.[key];
+  return typeof value === 'string' ? value : '';
+}
+
+function releasesOf(pins: PinsFile, kind: string): [string, PinnedRelease][] {
+  return Object.entries(pins.releases).filter(([, release]) => release.kind === kind);
+}
+
+/** The build's encyclopedia release under whatever id it carries, described by its works. */
+function encyclopediaStandIn(pins: PinsFile): StandIn | undefined {
+  const [releaseId, release] = releasesOf(pins, 'encyclopedias')[0] ?? [];
+  if (!releaseId || !release) return undefined;
+  const works = release.descriptor?.works;
+  const names = Array.isArray(works)
+    ? works.flatMap((work: { title?: unknown; year?: unknown }) =>
+        typeof work?.title === 'string' ? [typeof work.year === 'string' ? `${work.title} (${work.year})` : work.title] : [],
+      )
+    : [];
+  return {
+    heading: m.encyclopedias,
+    text: names.length > 0 ? m.encyclopediasIncluded(names, releaseId) : m.includedRelease(releaseId),
+    links: [{ label: m.browseEncyclopedias, href: '/library?view=encyclopedias' }],
+  };
+}
+
+/** The build's commentary on one Testament when it is another work than the one the page names. */
+function commentaryStandIn(testament: 'old' | 'new', named: string) {
+  return (pins: PinsFile): StandIn | undefined => {
+    const [releaseId, release] = releasesOf(pins, 'commentary').find(([, r]) => descriptorText(r, 'testament') === testament) ?? [];
+    if (!releaseId || !release) return undefined;
+    const title = descriptorText(release, 'title') || releaseId;
+    return {
+      heading: title,
+      text: m.commentaryStandIn(title, descriptorText(release, 'author'), descriptorText(release, 'years'), named, releaseId),
+      links: [{ label: m.commentaryManifest, href: manifestOf(release) }],
+    };
+  };
 }
 
 function manifestOf(release: PinnedRelease): string {
@@ -58,18 +109,21 @@ const BEFORE_NOTICE: FixedSource[] = [
     plural: true,
     releaseId: SOURCE_RELEASES.encyclopedias,
     links: () => [{ label: m.browseEncyclopedias, href: '/library?view=encyclopedias' }],
+    standIn: encyclopediaStandIn,
   },
   {
     heading: m.keilDelitzsch,
     source: m.keilDelitzschSource,
     releaseId: SOURCE_RELEASES.keilDelitzsch,
     links: (release) => [{ label: m.keilDelitzschManifest, href: manifestOf(release) }],
+    standIn: commentaryStandIn('old', m.keilDelitzschSource),
   },
   {
     heading: m.lenski,
     source: m.lenskiSource,
     releaseId: SOURCE_RELEASES.lenski,
     links: (release) => [{ label: m.lenskiManifest, href: manifestOf(release) }],
+    standIn: commentaryStandIn('new', m.lenskiSource),
   },
   {
     heading: m.connections,
@@ -93,7 +147,8 @@ const AFTER_NOTICE: FixedSource[] = [
     source: m.hebrewDictionariesSource,
     plural: true,
     releaseId: SOURCE_RELEASES.hebrewDictionaries,
-    links: (release) => [{ label: m.dictionaryAttribution, href: manifestOf(release) }, explorerLink()],
+    // The dictionary release ships no manifest; its notice carries the attribution and coverage.
+    links: (release) => [{ label: m.dictionaryAttribution, href: `${release.path.endsWith('/') ? release.path : `${release.path}/`}NOTICE.txt` }, explorerLink()],
   },
   {
     heading: m.hebrewLatin,
@@ -144,6 +199,15 @@ function presentText(releaseId: string, release: PinnedRelease): string {
 
 function FixedSection({ entry, pins }: { entry: FixedSource; pins: PinsFile }): JSX.Element {
   const release = pins.releases[entry.releaseId];
+  const standIn = release ? undefined : entry.standIn?.(pins);
+  if (standIn) {
+    return (
+      <Section heading={standIn.heading}>
+        <p>{standIn.text}</p>
+        <Links links={standIn.links} />
+      </Section>
+    );
+  }
   return (
     <Section heading={entry.heading}>
       <p>{release ? presentText(entry.releaseId, release) : m.notIncluded(entry.source, entry.plural)}</p>

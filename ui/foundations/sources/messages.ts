@@ -26,6 +26,8 @@ export const sourcesMessages = {
 
   encyclopedias: 'Historical encyclopedias',
   encyclopediasSource: 'The International Standard Bible Encyclopaedia (1915) and the Lutheran Cyclopedia (1899)',
+  encyclopediasIncluded: (works: readonly string[], releaseId: string) =>
+    `${list(works)}, included in this build as the local release ${releaseId}.`,
   browseEncyclopedias: 'Browse encyclopedias →',
   keilDelitzsch: 'Keil & Delitzsch commentary',
   keilDelitzschSource: 'The Keil & Delitzsch commentary on the Old Testament',
@@ -33,6 +35,9 @@ export const sourcesMessages = {
   lenski: 'Lenski commentary',
   lenskiSource: 'Lenski’s commentary on the New Testament',
   lenskiManifest: 'Lenski source manifest',
+  commentaryStandIn: (title: string, author: string, years: string, named: string, releaseId: string) =>
+    `${title}${author ? ` by ${author}` : ''}${years ? ` (${years})` : ''} takes the place of ${named.replace(/^The /, 'the ')}, which is not included in this build. Local release ${releaseId}; its manifest records the source files and their checksums.`,
+  commentaryManifest: 'Commentary source manifest',
   connections: 'NT/OT connections',
   connectionsSource: 'The reviewed connections between the Testaments',
   connectionsManifest: 'Connections source manifest',
