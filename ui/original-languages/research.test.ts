@@ -220,7 +220,8 @@ describe('the search index', () => {
           ['ROM.6.4', ['ROM.6.4'], 'ἐν', [0, 2, 2, 2]],
         ],
         lemmas: ['λο\u0301γος', 'λόγος', 'ἐν'],
-        tags: ['N-NSM', 'N-DSM', 'PREP'],
+        // A tag no word has offers no part of speech.
+        tags: ['N-NSM', 'N-DSM', 'PREP', 'CONJ'],
       }),
     );
     expect(searchGreekVerses(corpus, request({ mode: 'lemma', q: 'λόγος' })).words).toBe(2);

@@ -225,6 +225,8 @@ interface Columns {
   /** NFC. */
   readonly lemmas: readonly string[];
   readonly tags: readonly TagForm[];
+  /** The sorted distinct parts of speech of all the words. */
+  positions: readonly string[];
   spellings?: SpellingColumns;
   readonly made: Map<number, ResearchVerse>;
 }
@@ -317,6 +319,7 @@ export function researchCorpus(verses: readonly ResearchVerse[]): ResearchCorpus
     tagOf: new Uint32Array(words),
     lemmas: lemmas.table,
     tags: tags.table,
+    positions: [],
     made: new Map(),
   };
   let word = 0;
@@ -331,6 +334,7 @@ export function researchCorpus(verses: readonly ResearchVerse[]): ResearchCorpus
     }
   });
   columns.firstWord[verses.length] = word;
+  columns.positions = positionsOf(tags.table, new Uint8Array(tags.table.length).fill(1));
   return { columns, verses: Uint32Array.from(verses.keys()) };
 }
 
@@ -558,8 +562,10 @@ export function readSearchIndex(file: unknown): ResearchCorpus {
     tagOf: new Uint32Array(words),
     lemmas: lemmas.map((lemma) => lemma.normalize('NFC')),
     tags: tags.map((tag) => ({ pos: nestlePartOfSpeech(tag), parsing: nestleParsingWords(tag) })),
+    positions: [],
     made: new Map(),
   };
+  const used = new Uint8Array(tags.length);
   let word = 0;
   rows.forEach(([, , text, numbers], verse) => {
     columns.firstWord[verse] = word;
@@ -584,9 +590,11 @@ export function readSearchIndex(file: unknown): ResearchCorpus {
       columns.ends[word] = end as number;
       columns.lemmaOf[word] = lemma as number;
       columns.tagOf[word] = tag as number;
+      used[tag as number] = 1;
     }
   });
   columns.firstWord[rows.length] = word;
+  columns.positions = positionsOf(columns.tags, used);
   return { columns, verses: Uint32Array.from(rows.keys()) };
 }
 
@@ -663,14 +671,20 @@ export function loadedResearchVerses(sourceBooks: readonly SourceBook[]): Resear
 
 const positionCache = new WeakMap<ResearchCorpus, readonly string[]>();
 
+function positionsOf(tags: readonly TagForm[], used: Uint8Array): readonly string[] {
+  return [...new Set(tags.filter((_, tag) => used[tag]).map((tag) => tag.pos))].filter((pos) => pos !== '').sort();
+}
+
 /** The sorted distinct parts of speech of the corpus's words, worked out once per corpus. */
 export function corpusPositions(corpus: ResearchCorpus): readonly string[] {
+  // The whole corpus's were noted as its words were read.
+  if (corpus.verses.length === corpus.columns.refs.length) return corpus.columns.positions;
   let positions = positionCache.get(corpus);
   if (!positions) {
     const { columns } = corpus;
     const used = new Uint8Array(columns.tags.length);
     for (const verse of corpus.verses) for (let word = columns.firstWord[verse]!; word < columns.firstWord[verse + 1]!; word += 1) used[columns.tagOf[word]!] = 1;
-    positions = [...new Set(columns.tags.filter((_, tag) => used[tag]).map((tag) => tag.pos))].filter((pos) => pos !== '').sort();
+    positions = positionsOf(columns.tags, used);
     positionCache.set(corpus, positions);
   }
   return positions;
