@@ -182,6 +182,14 @@ describe('reading', () => {
     expect(asked).toEqual(wanted ? [wanted] : []);
   });
 
+  it.each(['/', '/index.html'])('asks for the chapter of the saved reading position when opened at %s', (address) => {
+    localStorage.setItem('tsnt-position', JSON.stringify({ url: '/read/ROM/8?translation=YLT', y: 640 }));
+    const asked = vi.spyOn(getEditionLoader('YLT'), 'getChapter').mockImplementation(() => new Promise<never>(() => undefined));
+    history.replaceState(null, '', address);
+    startReader();
+    expect(asked.mock.calls).toEqual([['ROM', 8]]);
+  });
+
   it('draws the frame together with the first chapter, and the loading frame only for a slow chapter', async () => {
     const draw = (address: string) => {
       history.replaceState(null, '', address);

@@ -80,12 +80,15 @@ function requestAddressedChapter(): void {
 
 /**
  * Run once before the shell's first dispatch: the addressed chapter is requested, and a document
- * opened at `/` continues at the saved reading position, in place of the current history entry.
+ * opened at `/` continues at the saved reading position, in place of the current history entry
+ * (whose chapter is then requested).
  */
 export function startReader(): void {
   requestAddressedChapter();
   const { redirect } = documentStart();
-  if (redirect !== undefined) history.replaceState(history.state, '', redirect);
+  if (redirect === undefined) return;
+  history.replaceState(history.state, '', redirect);
+  requestAddressedChapter();
 }
 
 /** Forgets the document start (tests start many documents in one page). */
