@@ -21,7 +21,10 @@ describe.skipIf(!realText)('Hebrew Word Explorer on the real WLC', () => {
     const file = await (await page.request.get(`${server.url}corpus/original-languages-2026-10-09-v1/lemmas/H2617a.json`)).json();
     const total = file.occurrences.length as number;
     expect(await page.locator('.research-status').textContent()).toBe(`${total} written-text occurrences`);
-    await expect.poll(() => page.locator('.hebrew-explorer-key .research-muted').textContent()).toBe('Source lemma key · H2617a');
+    await expect.poll(() => page.locator('.hebrew-explorer-key .research-muted').first().textContent()).toBe('Source lemma key · H2617a');
+    // The dictionary's transliteration is named once, in the header.
+    await expect.poll(() => page.locator('.hebrew-explorer-key .research-muted').nth(1).textContent()).toMatch(/^Dictionary transliteration · \S/);
+    expect(await page.locator('.hebrew-dictionary-transliteration').count()).toBe(0);
     // This build holds no study release: nothing about studies appears, not even that none match.
     expect(await page.locator('.hebrew-study-cards').count()).toBe(0);
     expect(await page.locator('.hebrew-explorer').textContent()).not.toContain('word stud');

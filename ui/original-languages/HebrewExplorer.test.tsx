@@ -90,3 +90,21 @@ describe('the explorer for one key', () => {
     expect(root.textContent).not.toContain('word stud');
   });
 });
+
+describe('the header of an explored key', () => {
+  it('names the dictionary transliteration once, and marks an Aramaic form as Aramaic', async () => {
+    const cases: [string, string, string][] = [
+      ['H1254a', 'he', 'Dictionary transliteration · bārāʾ'],
+      ['A4430', 'arc', 'Dictionary transliteration · meleḵ'],
+    ];
+    for (const [key, lang, line] of cases) {
+      await show(`view=hebrew&hebrew=${key}`);
+      await vi.waitFor(() => expect(root.querySelector('.hebrew-dictionary-heading'), key).not.toBeNull());
+      const header = root.querySelector('.hebrew-explorer-key')!;
+      expect(header.querySelector('h3')?.getAttribute('lang'), key).toBe(lang);
+      expect([...header.querySelectorAll('p')].map((p) => p.textContent), key).toContain(line);
+      expect(root.querySelector('.hebrew-dictionary-transliteration'), key).toBeNull();
+    }
+  });
+});
+

@@ -195,7 +195,7 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
   const returnTo = readerReturn(params.get('returnTo'));
   const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
   const [lemma, setLemma] = useState<Load<HebrewLemmaFile>>({ status: 'loading' });
-  const [rows, setRows] = useState<Load<ReadonlyMap<string, DictionaryRowText>>>({ status: 'loading' });
+  const [rows, setRows] = useState<Load<ReadonlyMap<string, KeyRow>>>({ status: 'loading' });
 
   // The dictionary index loads once per view: its headwords, transliterations and glosses filter the keys.
   useEffect(() => {
@@ -206,10 +206,15 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
         (file) => {
           const entries = (file as { entries?: unknown }).entries;
           if (!Array.isArray(entries)) throw new Error(hebrewDictionaryMessages.unreadable);
-          const map = new Map<string, DictionaryRowText>();
+          const map = new Map<string, KeyRow>();
           for (const row of entries as Partial<HebrewDictionaryRow>[]) {
             if (typeof row?.key === 'string') {
-              map.set(row.key, { headword: String(row.headword ?? ''), transliteration: String(row.transliteration ?? ''), gloss: String(row.gloss ?? '') });
+              map.set(row.key, {
+                headword: String(row.headword ?? ''),
+                transliteration: String(row.transliteration ?? ''),
+                gloss: String(row.gloss ?? ''),
+                language: String(row.language ?? ''),
+              });
             }
           }
           if (live) setRows({ status: 'ready', value: map });
@@ -248,6 +253,7 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
   const rewrite = rewriter(params, navigate);
   const home = hebrewExplorerAddress(undefined, returnTo);
   const form = index.status === 'ready' ? index.value.lemmas.find((entry) => entry.key === key) : undefined;
+  const row = rows.status === 'ready' ? rows.value.get(key) : undefined;
 
   return (
     <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.region}>
@@ -299,15 +305,22 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
         <>
           <header class="hebrew-explorer-key">
             <p class="eyebrow">{m.sourceForm}</p>
-            <h3 class="research-title" lang="he" dir="rtl">
+            <h3 class="research-title hebrew" lang={row?.language === 'arc' ? 'arc' : 'he'} dir="rtl">
               {form?.form ?? key}
             </h3>
             <p class="research-muted">
               {m.lemmaKey}
               {key}
             </p>
+            {row?.transliteration && (
+              <p class="research-muted">
+                {m.dictionaryTransliteration}
+                {row.transliteration}
+              </p>
+            )}
           </header>
-          {LEMMA_KEY.test(key) && <DictionaryBlock lemmaKey={key} showTransliteration />}
+          {/* The block names the transliteration itself only when the header could not. */}
+          {LEMMA_KEY.test(key) && <DictionaryBlock lemmaKey={key} showTransliteration={!row?.transliteration} />}
           {lemma.status === 'loading' && <p role="status">{m.loadingOccurrences}</p>}
           {lemma.status === 'failed' && <p role="alert" class="research-error">{lemma.message}</p>}
           {lemma.status === 'ready' && <Occurrences file={lemma.value} page={page} here={here} go={(next) => rewrite({ page: next })} />}
@@ -323,6 +336,9 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
     </section>
   );
 }
+
+/** What the explorer keeps of a key's dictionary row: the filter's texts and the row's language. */
+type KeyRow = DictionaryRowText & { readonly language: string };
 
 function DictionaryLine({ row }: { row: DictionaryRowText | undefined }): JSX.Element | null {
   if (!row?.headword) return null;

@@ -190,6 +190,7 @@ export const hebrewExplorerMessages = {
   occurrencesOfKey: (count: string) => ` · ${count} occurrences`,
   sourceForm: 'Source form',
   lemmaKey: 'Source lemma key · ',
+  dictionaryTransliteration: 'Dictionary transliteration · ',
   loadingOccurrences: 'Loading occurrences…',
   writtenOccurrences: (count: string) => `${count} written-text occurrences`,
   occurrenceHelp: 'Source lemma keys retain OSHB distinctions. Related roots and reading variants are not merged into these counts.',
