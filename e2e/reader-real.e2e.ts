@@ -72,4 +72,27 @@ describe.skipIf(!realText)('reader on the real BSB', () => {
     expect(await page.getByRole('button', { name: 'Next results' }).isDisabled()).toBe(true);
     expect(await page.locator('.search-hits li').count()).toBe(total - (pages - 1) * 20);
   });
+
+  it('Sources & Editions links only to files the tree holds, and describes the works it holds as held', async () => {
+    await page.goto(`${server.url}about/sources`);
+    await page.getByRole('heading', { name: 'Read with a known source.' }).waitFor();
+    const files = await page.$$eval('.sources-page a[href^="/"]', (links) =>
+      links.map((link) => link.getAttribute('href')!).filter((href) => /\.[a-z]+$/.test(href)),
+    );
+    expect(files.length).toBeGreaterThan(0);
+    // A missing file is answered with the interface document, so a dead link shows as HTML.
+    const dead = await page.evaluate(async (paths) => {
+      const answers = await Promise.all(
+        paths.map(async (path) => {
+          const response = await fetch(path);
+          const body = (await response.text()).trimStart().slice(0, 15).toLowerCase();
+          return !response.ok || body.startsWith('<!doctype') ? path : '';
+        }),
+      );
+      return answers.filter(Boolean);
+    }, files);
+    expect(dead).toEqual([]);
+    const encyclopedias = page.locator('.sources-section', { has: page.getByRole('heading', { name: 'Historical encyclopedias' }) });
+    await expect.poll(() => encyclopedias.locator('p').first().textContent()).not.toMatch(/not included in this build/);
+  });
 });
