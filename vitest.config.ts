@@ -11,6 +11,8 @@ export default defineConfig({
   },
   test: {
     include: ['ui/**/*.test.{ts,tsx}'],
+    // Room for a first render that loads code and hashes files on a busy two-core machine.
+    testTimeout: 30_000,
     benchmark: { include: ['bench/**/*.bench.ts'] },
   },
 });
