@@ -38,6 +38,7 @@ describe.skipIf(!realText)('NT/OT connections on the real BSB', () => {
     await expect.poll(() => cards.nth(1).locator('[role="alert"]').textContent()).toContain(
       'Greek data could not be loaded for this side. This is not textual absence.',
     );
+    expect(await cards.nth(1).locator('[role="alert"]').textContent()).toContain('The Greek Septuagint is not included in this build.');
     await expect.poll(() => cards.nth(0).locator('.paired-word').count()).toBeGreaterThan(5);
   });
 

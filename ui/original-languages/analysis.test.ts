@@ -164,10 +164,10 @@ describe('analyzeGreekPassage', () => {
     expect(fetch.requests).toEqual([]);
   });
 
-  it('fails Septuagint passages plainly while this build has no Septuagint data', async () => {
+  it('says a Septuagint passage is not in this build, not that its data is broken, while there is none', async () => {
     const analysis = createGreekAnalysis(setup().options);
     const ot = await failure(analysis.analyzeGreekPassage(parseRangeList('Malachi 4:5-6')));
-    expect(ot).toMatchObject({ code: 'unavailable-data', message: septuagintMessages.unreadable });
+    expect(ot).toMatchObject({ code: 'unsupported-capability', message: 'The Greek Septuagint is not included in this build.' });
     const mixed = await failure(analysis.analyzeGreekPassage([{ start: 'MAL.4.6', end: 'MAT.1.1' }]));
     expect(mixed).toMatchObject({ code: 'unsupported-capability', message: septuagintMessages.oneTestament });
   });
@@ -248,8 +248,8 @@ describe('loadGreekLemma', () => {
     const analysis = createGreekAnalysis({ fetch: fixtureFetch() });
     expect((await failure(analysis.loadGreekLemma('lxx-ABC'))).message).toBe(septuagintMessages.invalidLemma);
     expect(await failure(analysis.loadGreekLemma(`lxx-${id}`))).toMatchObject({
-      code: 'unavailable-data',
-      message: septuagintMessages.unreadable,
+      code: 'unsupported-capability',
+      message: septuagintMessages.notInBuild,
     });
   });
 });

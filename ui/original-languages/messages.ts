@@ -14,6 +14,7 @@ export const analysisMessages = {
 /** The Septuagint messages this subsystem shows until the Septuagint data exists. */
 export const septuagintMessages = {
   unreadable: 'The local Septuagint data could not be loaded.',
+  notInBuild: 'The Greek Septuagint is not included in this build.',
   oneTestament: 'Choose Greek study within one Testament.',
   invalidLemma: 'Invalid Septuagint lemma identifier',
   invalidOccurrencePath: 'Invalid Septuagint occurrence path',

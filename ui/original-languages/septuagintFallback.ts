@@ -1,9 +1,10 @@
 /**
  * What the Greek analysis does with Septuagint requests while this build carries no Septuagint
- * data: the same argument checks the Septuagint loaders make, then the Septuagint's own "could not
- * be loaded" error. The Septuagint loaders replace these hooks when their data exists.
+ * data: the same argument checks the Septuagint loaders make, then a sentence that says the Greek
+ * Septuagint is not in this build (missing data here is not broken data). The Septuagint loaders
+ * replace these hooks when their data exists.
  */
-import { unavailableData, unsupportedCapability } from '../foundations/dataErrors';
+import { unsupportedCapability } from '../foundations/dataErrors';
 import { expandRange, isOldTestament, parseAnchor, type Range } from '../foundations/references';
 import { septuagintMessages as messages } from './messages';
 import type { AnalysisSegment, LemmaFile, OccurrenceHit, VerifiedOccurrence } from './analysisTypes';
@@ -24,16 +25,16 @@ export const septuagintUnavailable: SeptuagintHooks = {
         if (!isOldTestament(parseAnchor(anchor).book)) throw unsupportedCapability(messages.oneTestament);
       }
     }
-    throw unavailableData(messages.unreadable);
+    throw unsupportedCapability(messages.notInBuild);
   },
   async lemma(id) {
     if (!SEPTUAGINT_LEMMA.test(id)) throw new Error(messages.invalidLemma);
-    throw unavailableData(messages.unreadable);
+    throw unsupportedCapability(messages.notInBuild);
   },
   async verify(hit) {
     if (typeof hit.chapterPath !== 'string' || !CHAPTER_PATH.test(hit.chapterPath)) {
       throw new Error(messages.invalidOccurrencePath);
     }
-    throw unavailableData(messages.unreadable);
+    throw unsupportedCapability(messages.notInBuild);
   },
 };

@@ -149,7 +149,10 @@ describe('the Greek side, which this build does not carry', () => {
     const sources = new SeptuagintSources({ fetch: async (path) => (requests.push(path), {}) });
     await expect(sources.loadResearchInventory()).rejects.toThrow(septuagintSourceMessages.researchUnavailable);
     await expect(sources.loadSourceBookVerses('genesis')).rejects.toThrow(septuagintSourceMessages.researchUnavailable);
-    await expect(sources.loadRahlfsFile('GEN/1.json')).rejects.toThrow(septuagintSourceMessages.rahlfsUnavailable);
+    await expect(sources.loadRahlfsFile('GEN/1.json')).rejects.toMatchObject({
+      code: 'unsupported-capability',
+      message: 'The Greek Septuagint is not included in this build.',
+    });
     expect(requests).toEqual([]);
   });
 });

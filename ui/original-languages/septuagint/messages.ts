@@ -18,6 +18,7 @@ export const septuagintSourceMessages = {
   unknownVerse: 'Unknown source verse',
   verseMismatch: 'Source verse data mismatch',
   rahlfsUnavailable: 'The local Septuagint data could not be loaded.',
+  rahlfsNotInBuild: 'The Greek Septuagint is not included in this build.',
   rahlfsMismatch: 'Septuagint release mismatch.',
 } as const;
 

@@ -3,7 +3,7 @@
  * build carries neither (no openly licensed source exists), so each loader answers with its own
  * sentence at once; once a build pins the releases, the same loaders read and check them.
  */
-import { unavailableData } from '../../foundations/dataErrors';
+import { unavailableData, unsupportedCapability } from '../../foundations/dataErrors';
 import { pinnedRelease } from '../../foundations/releases';
 import { VerifiedLoader, type JsonFetch } from '../../foundations/verifiedLoad';
 import type { AnalysisSegment } from '../analysisTypes';
@@ -67,7 +67,8 @@ export class SeptuagintSources {
   }
 
   loadRahlfsFile(path: string): Promise<unknown> {
-    if (!pinnedRelease(RAHLFS_RELEASE_ID)) return Promise.reject(unavailableData(m.rahlfsUnavailable));
+    // A build without the release is not broken data: the Greek Old Testament is simply not offered.
+    if (!pinnedRelease(RAHLFS_RELEASE_ID)) return Promise.reject(unsupportedCapability(m.rahlfsNotInBuild));
     return this.files.load({
       path: `/analysis/${RAHLFS_RELEASE_ID}/${path}`,
       releaseId: RAHLFS_RELEASE_ID,
