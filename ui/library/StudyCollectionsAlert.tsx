@@ -6,6 +6,7 @@
 import type { ComponentChildren, ComponentType, JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { isDesktopHost, restartProgram } from '../foundations/hostBridge';
+import { whenIdle } from '../foundations/idle';
 import type { StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
 import './studyAlert.css';
@@ -16,17 +17,24 @@ function restart(): void {
   else location.reload();
 }
 
-export function makeStudyArticleProvider(loadList: () => Promise<StudyList>): ComponentType<{ children: ComponentChildren }> {
+/** `schedule` decides when the list is read; it returns a cancel. */
+export function makeStudyArticleProvider(
+  loadList: () => Promise<StudyList>,
+  schedule: (task: () => void) => () => void = (task) => (task(), () => {}),
+): ComponentType<{ children: ComponentChildren }> {
   return function StudyArticleProvider({ children }: { children: ComponentChildren }): JSX.Element {
     const [unavailable, setUnavailable] = useState(false);
     useEffect(() => {
       let live = true;
-      loadList().then(
-        (list) => live && setUnavailable(list.unavailable),
-        () => live && setUnavailable(true),
+      const cancel = schedule(() =>
+        loadList().then(
+          (list) => live && setUnavailable(list.unavailable),
+          () => live && setUnavailable(true),
+        ),
       );
       return () => {
         live = false;
+        cancel();
       };
     }, []);
     return (
@@ -46,5 +54,11 @@ export function makeStudyArticleProvider(loadList: () => Promise<StudyList>): Co
   };
 }
 
-/** This build's provider; the study list's code loads after the first page is drawn. */
-export const StudyArticleProvider = makeStudyArticleProvider(() => import('./studies').then((module) => module.sharedStudyList()));
+/**
+ * This build's provider. The study list's code loads once the page is idle, so a reader stepping
+ * through chapters never waits for it.
+ */
+export const StudyArticleProvider = makeStudyArticleProvider(
+  () => import('./studies').then((module) => module.sharedStudyList()),
+  whenIdle,
+);
