@@ -2,6 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it } from 'vitest';
+import { eventually } from '../foundations/testing/eventually';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { HebrewStudyPage } from './HebrewStudyPage';
@@ -29,7 +30,7 @@ describe('the Hebrew study page', () => {
     const files = studyFiles();
     (files['/kp/hebrew-test-v1/articles/ab.json'] as any).article.markdown = 'See [ʾāb](/hebrew/ab/) and [Agapē](/greek/agape/).';
     await show('view=hebrew&hebrew=H1&article=ab', options(files));
-    expect(root.querySelector('h1')?.textContent).toBe('ʾāb (אָב)');
+    await eventually(() => expect(root.querySelector('h1')?.textContent).toBe('ʾāb (אָב)'));
     expect(root.textContent).toContain(m.hebrewNote);
     expect([returnLink()?.textContent, returnLink()?.getAttribute('href')]).toEqual([m.backToHebrew(true), '/library?view=hebrew&hebrew=H1']);
     const links = [...root.querySelectorAll('.study-markdown a')].map((link) => link.getAttribute('href'));
@@ -58,7 +59,7 @@ describe('the Hebrew study page', () => {
     for (const [name, slug, studies, message] of cases) {
       clearStudyMemory();
       await show(`view=hebrew&article=${slug}`, studies);
-      expect(root.querySelector('[role="alert"]')?.textContent, name).toBe(message);
+      await eventually(() => expect(root.querySelector('[role="alert"]')?.textContent, name).toBe(message));
       expect(returnLink()?.textContent, name).toBe(m.backToHebrew(false));
     }
   });
@@ -79,7 +80,7 @@ describe('the Hebrew study page', () => {
 
   it('says the Hebrew studies are not installed when the tree holds no release', async () => {
     await show('view=hebrew&article=ab', options(studyFiles(), () => undefined));
-    expect(root.querySelector('.notice')?.textContent).toBe(m.hebrewNotInstalled);
+    await eventually(() => expect(root.querySelector('.notice')?.textContent).toBe(m.hebrewNotInstalled));
     expect(root.querySelector('h1')).toBeNull();
   });
 });

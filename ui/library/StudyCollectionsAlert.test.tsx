@@ -17,8 +17,11 @@ function listOf(files: Record<string, unknown>, pinned = pinnedBoth): () => Prom
 }
 
 async function alertAbovePage(load: () => Promise<StudyList>): Promise<string[]> {
-  const Provider = makeStudyArticleProvider(load);
+  // The list is read and hashed in real time: wait for it, not for a number of turns.
+  let read: Promise<unknown> = Promise.resolve();
+  const Provider = makeStudyArticleProvider(() => (read = load()));
   act(() => render(<Provider><main>page</main></Provider>, root));
+  await act(async () => void (await read.catch(() => undefined)));
   for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
   expect(root.lastElementChild?.tagName).toBe('MAIN');
   return [...root.querySelectorAll('[role="alert"]')].map((alert) => alert.textContent ?? '');

@@ -2,6 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { eventually } from '../foundations/testing/eventually';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { LibraryIndexContext } from './indexContext';
@@ -47,7 +48,8 @@ const texts = (selector: string) => [...root.querySelectorAll(selector)].map((el
 describe('the Greek study page', () => {
   it('shows the study with its byline, rendered markdown and website link', async () => {
     await show('?view=articles&q=love&article=agape', options());
-    expect(root.querySelector('h1')?.textContent).toBe('Agapē (ἀγάπη)');
+    await eventually(() => expect(root.querySelector('h1')?.textContent).toBe('Agapē (ἀγάπη)'));
+    await eventually(() => expect(root.querySelector('.study-markdown')).not.toBeNull());
     expect(root.textContent).toContain('By A. Writer · Saved 2026-10-30');
     expect(root.textContent).toContain(m.commentaryDistinct);
     expect(root.querySelector('.library-return a')?.getAttribute('href')).toBe('/library?view=articles&q=love');
@@ -79,11 +81,13 @@ describe('the Greek study page', () => {
       ],
     } as unknown as LibraryIndex;
     await show('?view=articles&q=love&article=agape', options(), index);
+    await eventually(() => expect(root.querySelector('.study-occurrence-note')?.textContent).toContain('(n1904-test)'));
     const explore = [...root.querySelectorAll('a')].find((link) => link.textContent === m.exploreInLexicon('ἀγάπη'));
     expect(explore?.getAttribute('href')).toBe('/library?view=lexicon&lemma=g-agape');
     expect(root.querySelector('.study-occurrence-note')?.textContent).toContain('(n1904-test)');
     expect(root.querySelector('h1 [lang="grc"]')?.textContent).toBe('ἀγάπη');
     await show('?view=articles&article=graphe', options(), index);
+    await eventually(() => expect(root.querySelector('h1')?.textContent).toBe('Graphē (γραφή)'));
     expect(root.textContent).not.toContain('Greek lexicon');
   });
 
@@ -100,7 +104,7 @@ describe('the Greek study page', () => {
     for (const [name, slug, studies, message] of cases) {
       clearStudyMemory();
       await show(`?view=articles&article=${slug}`, studies);
-      expect(texts('[role="alert"]'), name).toEqual([message]);
+      await eventually(() => expect(texts('[role="alert"]'), name).toEqual([message]));
       expect(root.querySelector('.study-markdown'), name).toBeNull();
       expect(root.querySelector('.library-return a'), name).not.toBeNull();
     }
@@ -108,7 +112,7 @@ describe('the Greek study page', () => {
 
   it('says the studies are not installed when the tree holds no study release', async () => {
     await show('?view=articles&article=agape', options(studyFiles(), () => undefined));
-    expect(texts('.notice')).toEqual([m.notInstalled]);
+    await eventually(() => expect(texts('.notice')).toEqual([m.notInstalled]));
     expect(root.querySelector('h1')).toBeNull();
     expect(root.querySelector('.library-return a')?.textContent).toBe(m.backToGreekStudies);
   });

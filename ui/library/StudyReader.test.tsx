@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { eventually } from '../foundations/testing/eventually';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { clearStudyMemory, findStudy, loadStudyList, type StudyList, type StudyLoadOptions } from './studies';
 import { openStudyReader } from './StudyReader';
@@ -17,6 +18,8 @@ async function open(files = studyFiles(), slug = 'agape', returnFocus?: HTMLElem
   const list = await loadStudyList(load);
   act(() => openStudyReader(list, findStudy(list, `${SITE}/${slug === 'ab' ? 'hebrew' : 'greek'}/${slug}/`)!, { load, returnFocus: returnFocus ?? null }));
   await settle();
+  // The article is read and hashed in real time; the reader is ready once it shows or fails.
+  await eventually(() => expect(dialog()?.querySelector('.study-markdown, [role="alert"]')).not.toBeNull());
   return list;
 }
 
@@ -42,12 +45,12 @@ describe('the study reader', () => {
     const graphe = [...dialog()!.querySelectorAll<HTMLElement>('.study-markdown button')].find((button) => button.textContent === 'Graphē')!;
     act(() => graphe.click());
     await settle();
-    expect(dialog()?.querySelector('h2')?.textContent).toBe('Graphē (γραφή)');
+    await eventually(() => expect(dialog()?.querySelector('h2')?.textContent).toBe('Graphē (γραφή)'));
     const back = dialog()!.querySelector<HTMLButtonElement>('.study-reader-back')!;
     expect(back.textContent).toBe(m.backTo('Agapē (ἀγάπη)'));
     act(() => back.click());
     await settle();
-    expect(dialog()?.querySelector('h2')?.textContent).toBe('Agapē (ἀγάπη)');
+    await eventually(() => expect(dialog()?.querySelector('h2')?.textContent).toBe('Agapē (ἀγάπη)'));
     expect(dialog()?.querySelector('.study-reader-back')).toBeNull();
   });
 

@@ -2,6 +2,7 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { describe, expect, it, vi } from 'vitest';
+import { eventually } from '../foundations/testing/eventually';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { loadStudyList, type StudyList } from './studies';
@@ -16,8 +17,11 @@ const fixtureList = (pinned = pinnedBoth) => () =>
   loadStudyList({ loader: new VerifiedLoader({ fetchJson: fetchFrom(studyFiles()) }), releases: FIXTURE_RELEASES, pinned });
 
 async function show(url: string, load: ReturnType<typeof fixtureList>): Promise<[string, string | null, string]> {
-  const Link = makeWordStudyLink(load);
+  // While the list loads the link is the website's, as it stays without a study: wait for the list itself.
+  let read: Promise<unknown> = Promise.resolve();
+  const Link = makeWordStudyLink(() => (read = load()));
   act(() => render(<Link link={{ headword: 'x', url, access: 'offline', title: 'Dodson title' }} />, root));
+  await act(async () => void (await read.catch(() => undefined)));
   for (let i = 0; i < 5; i++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
   const anchor = root.querySelector('a, button')!;
   return [anchor.textContent ?? '', anchor.getAttribute('href'), root.querySelector('small')?.textContent ?? ''];
@@ -33,16 +37,13 @@ describe('the word-study link', () => {
     for (const [name, url, load, expected] of cases) expect(await show(url, load), name).toEqual(expected);
   });
 
-  it('opens the reader on the study, which hands focus back to the button on closing', { timeout: 30_000 }, async () => {
-
+  it('opens the reader on the study, which hands focus back to the button on closing', async () => {
     await show(`${SITE}/greek/agape/`, fixtureList());
     const button = root.querySelector('button')!;
     button.focus();
     act(() => button.click());
     // The reader's code loads on first use: a module transform here, in real time.
-    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'), {
-      timeout: 20_000,
-    });
+    await eventually(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('Agapē (ἀγάπη)'));
 
     act(() => document.querySelector<HTMLButtonElement>('dialog.study-reader button')!.click());
     expect(document.querySelector('dialog.study-reader')).toBeNull();
@@ -70,17 +71,23 @@ describe('the Hebrew views\' study link', () => {
       ['listed', fixtureList(), '<button type="button" class="study-link">ʾāb — Father</button>'],
       ['loading', pending, `<button type="button" class="study-link" disabled="">${m.loadingStudy}</button>`],
     ];
-    for (const [name, load, html] of cases) expect((await link(load)).innerHTML, name).toBe(html);
+    for (const [name, load, html] of cases) {
+      const shown = await link(load);
+      await eventually(() => expect(shown.innerHTML, name).toBe(html));
+    }
     // The Hebrew index is unreadable: the Greek studies stay, this one goes to the website.
     const fallback = await link(noIndex());
-    expect([fallback.querySelector('a')?.getAttribute('href'), fallback.textContent]).toEqual([`${SITE}/hebrew/ab/`, `ʾāb — Father${m.websiteSuffix}`]);
+    await eventually(() =>
+      expect([fallback.querySelector('a')?.getAttribute('href'), fallback.textContent]).toEqual([`${SITE}/hebrew/ab/`, `ʾāb — Father${m.websiteSuffix}`]),
+    );
   });
 
   it('opens the reader with the return label and hands focus back', async () => {
     await link(fixtureList());
+    await eventually(() => expect(root.querySelector('button')?.disabled).toBe(false));
     const button = root.querySelector('button')!;
     act(() => button.click());
-    await vi.waitFor(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('ʾāb (אָב)'));
+    await eventually(() => expect(document.querySelector('dialog.study-reader h2')?.textContent).toBe('ʾāb (אָב)'));
     const close = document.querySelector<HTMLButtonElement>('dialog.study-reader button')!;
     expect(close.textContent).toBe(m.defaultHebrewClose);
     act(() => close.click());
