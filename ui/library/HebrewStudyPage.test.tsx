@@ -31,6 +31,7 @@ describe('the Hebrew study page', () => {
     (files['/kp/hebrew-test-v1/articles/ab.json'] as any).article.markdown = 'See [ʾāb](/hebrew/ab/) and [Agapē](/greek/agape/).';
     await show('view=hebrew&hebrew=H1&article=ab', options(files));
     await eventually(() => expect(root.querySelector('h1')?.textContent).toBe('ʾāb (אָב)'));
+    await eventually(() => expect(root.querySelector('.study-markdown')).not.toBeNull());
     expect(root.textContent).toContain(m.hebrewNote);
     expect([returnLink()?.textContent, returnLink()?.getAttribute('href')]).toEqual([m.backToHebrew(true), '/library?view=hebrew&hebrew=H1']);
     const links = [...root.querySelectorAll('.study-markdown a')].map((link) => link.getAttribute('href'));

@@ -5,6 +5,7 @@ import { resolve } from 'node:path';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { eventually } from '../../foundations/testing/eventually';
 import { parseLibraryRoute } from '../route';
 import type { LibraryViewProps } from '../registry';
 import { commentarySelection, CommentariesCollection } from './CommentariesCollection';
@@ -35,8 +36,12 @@ afterEach(() => {
   root.remove();
 });
 
+const LOADING = [m.loadingCommentary, m.loadingBackground, m.loadingEncyclopedias, m.loadingArticle, m.previewLoading];
+
 async function settle(): Promise<void> {
   for (let i = 0; i < 100; i++) await act(async () => await new Promise((r) => setTimeout(r, 0)));
+  // Files are read and hashed in real time, which a busy machine slows past any number of turns.
+  await eventually(() => expect(LOADING.filter((text) => root.textContent?.includes(text))).toEqual([]));
 }
 
 function props(query: string): LibraryViewProps {
@@ -100,7 +105,7 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
     act(() => render(null, root));
     act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=A')} />, root));
     await settle();
-    expect(document.activeElement?.getAttribute('data-entry')).toBe('easton:abagtha');
+    await eventually(() => expect(document.activeElement?.getAttribute('data-entry')).toBe('easton:abagtha'));
     sessionStorage.clear();
   });
 

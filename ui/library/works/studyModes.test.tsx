@@ -9,6 +9,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { parseRangeList, type Range } from '../../foundations/references';
+import { eventually } from '../../foundations/testing/eventually';
 import type { StudyModeProps } from '../../study';
 import type { Annotations } from './annotations';
 import { BackgroundReferences } from './BackgroundReferences';
@@ -41,8 +42,12 @@ afterEach(() => {
   root.remove();
 });
 
+const LOADING = [m.loadingCommentary, m.loadingBackground, m.loadingEncyclopedias, m.loadingArticle, m.previewLoading];
+
 async function settle(): Promise<void> {
   for (let i = 0; i < 100; i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
+  // Files are read and hashed in real time, which a busy machine slows past any number of turns.
+  await eventually(() => expect(LOADING.filter((text) => root.textContent?.includes(text))).toEqual([]));
 }
 
 function props(passage: readonly Range[], mode: 'commentary' | 'background'): StudyModeProps {
@@ -68,8 +73,8 @@ describe.skipIf(!built)('the commentary mode', () => {
     const sections = [...root.querySelectorAll('.commentary-section h4')].map((h) => h.textContent);
     expect(sections).toEqual(['John 3:16']);
     expect(root.textContent).toContain('For God so loved. The fixture note');
-    const link = [...root.querySelectorAll<HTMLAnchorElement>('a.citation-link')].find((a) => a.textContent === 'Ro 5:8');
-    expect(link?.getAttribute('href')).toBe('/read/ROM/5?translation=BSB&passage=ROM.5.8');
+    const link = () => [...root.querySelectorAll<HTMLAnchorElement>('a.citation-link')].find((a) => a.textContent === 'Ro 5:8');
+    await eventually(() => expect(link()?.getAttribute('href')).toBe('/read/ROM/5?translation=BSB&passage=ROM.5.8'));
     expect(root.querySelector('#barnes-JHN-3-p-1')).not.toBeNull();
   });
 
