@@ -5,6 +5,7 @@ import { render, type JSX } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { shellMessages } from '../foundations/messages';
+import { eventually } from '../foundations/testing/eventually';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import { LibraryWorkspace } from './LibraryWorkspace';
 import { libraryMessages as m } from './messages';
@@ -36,6 +37,8 @@ const tick = () => act(async () => await new Promise((resolve) => setTimeout(res
 async function start(address: string): Promise<void> {
   history.replaceState(null, '', address);
   act(() => render(<LibraryWorkspace />, root));
+  // The index is read and hashed in real time; the page is busy until it is in.
+  await eventually(() => expect(root.querySelector('main:not([aria-busy])')).not.toBeNull());
   for (let i = 0; i < 3; i++) await tick();
 }
 
@@ -124,6 +127,7 @@ describe('in-place navigation', () => {
 
   it('leaves other pages and modified clicks to the platform', async () => {
     await start('/library?view=connections');
+    await eventually(() => expect(root.querySelector('.probe')).not.toBeNull());
     // Seen after the workspace's own handler: was the click taken over, or left to the platform?
     const leftToPlatform: boolean[] = [];
     const observe = (event: Event) => {

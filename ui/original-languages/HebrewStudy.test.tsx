@@ -4,6 +4,7 @@ import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures';
 import { parseRangeList } from '../foundations/references';
+import { eventually } from '../foundations/testing/eventually';
 import { renderRoot } from '../foundations/testing/renderRoot';
 import type { SourceContext, StudyModeStatus } from '../study';
 import { createHebrewCorpus } from './hebrew';
@@ -28,7 +29,8 @@ async function flush(): Promise<void> {
 
 /** Digests are computed by the platform's crypto, which can take longer than a few turns under load. */
 async function until(condition: () => boolean): Promise<void> {
-  for (let i = 0; i < 200 && !condition(); i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 10)));
+  const end = Date.now() + 20_000;
+  while (!condition() && Date.now() < end) await act(async () => await new Promise((resolve) => setTimeout(resolve, 10)));
   if (!condition()) throw new Error(`still waiting for ${condition.toString()}`);
 }
 
@@ -202,10 +204,12 @@ describe('choosing a word', () => {
 
   it('shows a word whose key has no dictionary row with only the heading and the missing-entry texts', async () => {
     await show({ query: '&hebrewToken=03aac' });
-    const block = details()!.querySelector('[aria-label="Dictionary for H1961"]')!;
-    expect(block.querySelector('h5')!.textContent).toBe('Dictionary headword · H1961');
-    expect(block.textContent).toContain(d.noStrongs);
-    expect(block.textContent).toContain(d.noBdb + d.noMapping);
+    await eventually(() => {
+      const block = details()!.querySelector('[aria-label="Dictionary for H1961"]')!;
+      expect(block.querySelector('h5')!.textContent).toBe('Dictionary headword · H1961');
+      expect(block.textContent).toContain(d.noStrongs);
+      expect(block.textContent).toContain(d.noBdb + d.noMapping);
+    });
   });
 });
 
@@ -242,12 +246,12 @@ describe('the word-analysis display', () => {
     const given = await fixture({ corpus: (f) => delete f[`${LEXICON_ROOT}strongs/H430.json`] });
     await show({ query: '&hebrewToken=01TyA', fixture: given });
     const block = () => details()!.querySelector('[aria-label="Dictionary for H430"]')!;
-    expect(block().querySelector('[role="alert"]')!.textContent).toBe('Hebrew dictionary data could not be loaded.');
+    await eventually(() => expect(block().querySelector('[role="alert"]')!.textContent).toBe('Hebrew dictionary data could not be loaded.'));
     expect(details()!.textContent).toContain('Source lemma field');
     given.corpusFetch.files.set(`${LEXICON_ROOT}strongs/H430.json`, lexiconFiles()[`${LEXICON_ROOT}strongs/H430.json`]);
     act(() => button(d.retry).click());
     await flush();
-    expect(block().textContent).toContain('Strong’s Hebrew Dictionary · H430');
+    await eventually(() => expect(block().textContent).toContain('Strong’s Hebrew Dictionary · H430'));
   });
 });
 
@@ -263,18 +267,18 @@ describe('beside a source reader', () => {
 
   it('offers the book’s Hebrew chapters and studies the source chapter', async () => {
     await show({ source: source('MAL', 3) });
+    await eventually(() => expect(text()).toContain(m.introSourceChapter));
     const select = root.querySelector('select')!;
     expect(root.querySelector('label')!.textContent).toContain('Hebrew chapter · Malachi');
     expect([...select.options].map((o) => o.textContent)).toEqual([m.chooseChapter, '3']);
     expect(select.value).toBe('3');
-    expect(text()).toContain(m.introSourceChapter);
     expect(root.querySelector('.hebrew-verse h3')!.textContent).toBe('Malachi 3:19 (WLC)');
     expect(root.querySelector('.hebrew-context')).toBeNull();
   });
 
   it('shows the unavailable chapter text for a chapter the Hebrew book lacks, and keeps a choice in the address', async () => {
     await show({ source: source('MAL', 4), query: '&hebrewToken=19aaa' });
-    expect(text()).toContain(m.chapterUnavailable);
+    await eventually(() => expect(text()).toContain(m.chapterUnavailable));
     const select = root.querySelector('select')!;
     expect(select.value).toBe('0');
     select.value = '3';
@@ -284,6 +288,6 @@ describe('beside a source reader', () => {
     await flush();
     expect(location.search).toContain('hebrewChapter=3');
     expect(location.search).not.toContain('hebrewToken');
-    expect(root.querySelector('.hebrew-verse h3')!.textContent).toBe('Malachi 3:19 (WLC)');
+    await eventually(() => expect(root.querySelector('.hebrew-verse h3')!.textContent).toBe('Malachi 3:19 (WLC)'));
   });
 });

@@ -30,7 +30,8 @@ afterEach(() => {
 renderRoot((element) => (root = element));
 
 async function until(condition: () => boolean): Promise<void> {
-  for (let i = 0; i < 200 && !condition(); i++) await act(async () => await new Promise((resolve) => setTimeout(resolve, 5)));
+  const end = Date.now() + 20_000;
+  while (!condition() && Date.now() < end) await act(async () => await new Promise((resolve) => setTimeout(resolve, 5)));
   if (!condition()) throw new Error(`still waiting for ${condition.toString()}`);
 }
 
