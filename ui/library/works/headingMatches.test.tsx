@@ -5,6 +5,7 @@ import { resolve } from 'node:path';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { eventually } from '../../foundations/testing/eventually';
 import type { Catalog, CatalogEntry, WorkCatalog } from './encyclopedias';
 import { HeadingMatchesBlock } from './HeadingMatches';
 import { headingMatches, headingTerms } from './headings';
@@ -97,9 +98,10 @@ describe.skipIf(!built)('the heading matches block', () => {
       vi.useRealTimers();
     }
     await settle();
+    // The catalog is read and hashed in real time.
+    await eventually(() => expect(links()).toEqual(['Aaron · ISBE', "Aaron · Easton's Bible Dictionary"]));
     expect(catalogReads()).toBe(1);
 
-    expect([...root.querySelectorAll('.heading-matches a')].map((a) => a.textContent)).toEqual(['Aaron · ISBE', "Aaron · Easton's Bible Dictionary"]);
     expect(root.textContent).toContain(m.headingSuggestions);
     expect(root.textContent).not.toContain(m.headingMatchesNote);
     step(() => draw(null, root));
@@ -109,12 +111,12 @@ describe.skipIf(!built)('the heading matches block', () => {
     serving = false;
     act(() => render(<HeadingMatchesBlock terms={['aaron']} mode="exact" />, root));
     await settle();
-    expect(root.textContent).toBe(m.headingMatchesUnavailable);
+    await eventually(() => expect(root.textContent).toBe(m.headingMatchesUnavailable));
     serving = true;
     act(() => render(null, root));
     act(() => render(<HeadingMatchesBlock terms={['aaron']} mode="exact" />, root));
     await settle();
-    expect(links()).toEqual(['Aaron · ISBE', "Aaron · Easton's Bible Dictionary"]);
+    await eventually(() => expect(links()).toEqual(['Aaron · ISBE', "Aaron · Easton's Bible Dictionary"]));
     expect(root.querySelector('aside')!.getAttribute('aria-label')).toBe(m.headingMatches);
     expect(root.textContent).toContain(m.exactHeadingMatches);
     expect(root.textContent).toContain(m.headingMatchesNote);
