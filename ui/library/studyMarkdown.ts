@@ -5,18 +5,9 @@
  * link to a listed study becomes the program's own address for it, and any other link stays live
  * only when it resolves to an https address (it then opens outside, in the browser).
  */
-import { micromark } from 'micromark';
 import { gfm, gfmHtml } from 'micromark-extension-gfm';
-import type { HtmlExtension } from 'micromark-util-types';
-import { linkAttributes } from '../foundations/outsideLinks';
+import { keepHttpsLink, linkTarget, markdownTemplate } from '../foundations/markdownHtml';
 import './studyMarkdown.css';
-
-const dropRawHtml: HtmlExtension = {
-  exit: {
-    htmlFlowData() {},
-    htmlTextData() {},
-  },
-};
 
 /**
  * The HTML of `markdown`. Relative links resolve against the study's own address `base`;
@@ -30,19 +21,11 @@ export function studyMarkdownHtml(
   studyAddress: (url: string) => string | undefined,
   asButtons = false,
 ): string {
-  const template = document.createElement('template');
-  template.innerHTML = micromark(markdown, { extensions: [gfm()], htmlExtensions: [gfmHtml(), dropRawHtml] });
-  const content = template.content;
-  for (const image of [...content.querySelectorAll('img')]) image.replaceWith(image.getAttribute('alt') ?? '');
-  for (const link of [...content.querySelectorAll('a')]) {
+  const template = markdownTemplate(markdown, { extensions: [gfm()], htmlExtensions: [gfmHtml()] });
+  for (const link of [...template.content.querySelectorAll('a')]) {
     const href = link.getAttribute('href') ?? '';
-    if (href === '' || href.startsWith('#')) continue;
-    let target: URL | undefined;
-    try {
-      target = new URL(href, base);
-    } catch {
-      target = undefined;
-    }
+    if (href.startsWith('#')) continue;
+    const target = linkTarget(href, base);
     const own = target && studyAddress(target.href);
     if (own !== undefined && asButtons) {
       const button = document.createElement('button');
@@ -57,14 +40,7 @@ export function studyMarkdownHtml(
       link.setAttribute('href', own);
       continue;
     }
-    if (target?.protocol !== 'https:') {
-      link.replaceWith(...link.childNodes);
-      continue;
-    }
-    link.setAttribute('href', target.href);
-    for (const [name, value] of Object.entries(linkAttributes(target.href))) {
-      if (typeof value === 'string') link.setAttribute(name, value);
-    }
+    keepHttpsLink(link, target);
   }
   return template.innerHTML;
 }

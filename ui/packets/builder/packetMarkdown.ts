@@ -5,16 +5,7 @@
  * follow the prefix and keep jumping within their study), and any other link resolves against the
  * study's address on the author's website and stays a link only when that address is https.
  */
-import { micromark } from 'micromark';
-import type { HtmlExtension } from 'micromark-util-types';
-import { linkAttributes } from '../../foundations/outsideLinks';
-
-const dropRawHtml: HtmlExtension = {
-  exit: {
-    htmlFlowData() {},
-    htmlTextData() {},
-  },
-};
+import { keepHttpsLink, linkTarget, markdownTemplate } from '../../foundations/markdownHtml';
 
 /** The id prefix of a study's elements: `packet-greek-agape-` for `greek:agape`. */
 export function packetIdPrefix(studyId: string): string {
@@ -23,10 +14,8 @@ export function packetIdPrefix(studyId: string): string {
 
 export function packetMarkdownHtml(markdown: string, studyId: string, base: string): string {
   const prefix = packetIdPrefix(studyId);
-  const template = document.createElement('template');
-  template.innerHTML = micromark(markdown, { htmlExtensions: [dropRawHtml] });
+  const template = markdownTemplate(markdown);
   const content = template.content;
-  for (const image of [...content.querySelectorAll('img')]) image.replaceWith(image.getAttribute('alt') ?? '');
   for (const element of [...content.querySelectorAll('[id]')]) element.id = prefix + element.id;
   for (const link of [...content.querySelectorAll('a')]) {
     const href = link.getAttribute('href') ?? '';
@@ -34,21 +23,7 @@ export function packetMarkdownHtml(markdown: string, studyId: string, base: stri
       if (href.length > 1) link.setAttribute('href', `#${prefix}${href.slice(1)}`);
       continue;
     }
-    // An address the renderer refused (a script address, say) arrives empty: it becomes text.
-    let target: URL | undefined;
-    try {
-      target = href === '' ? undefined : new URL(href, base);
-    } catch {
-      target = undefined;
-    }
-    if (target?.protocol !== 'https:') {
-      link.replaceWith(...link.childNodes);
-      continue;
-    }
-    link.setAttribute('href', target.href);
-    for (const [name, value] of Object.entries(linkAttributes(target.href))) {
-      if (typeof value === 'string') link.setAttribute(name, value);
-    }
+    keepHttpsLink(link, linkTarget(href, base));
   }
   return template.innerHTML;
 }
