@@ -5,11 +5,10 @@
  */
 import type { JSX } from 'preact';
 import { useEffect, useMemo } from 'preact/hooks';
-import { linkAttributes } from '../foundations/outsideLinks';
-import { websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
+import { type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import { studyMessages as m } from './studyMessages';
-import { StudyTitle, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
+import { StudyTitle, StudyWebsiteLink, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
 
 export interface HebrewStudyPageProps {
   /** The Hebrew collection's current query, `article` included. */
@@ -84,12 +83,7 @@ export function HebrewStudyPage({ params, studies }: HebrewStudyPageProps): JSX.
             {article.status === 'loading' && <p class="muted">{m.loadingArticle}</p>}
             {/* The markdown was rendered without raw HTML and its links rewritten; see studyMarkdown. */}
             {article.status === 'shown' && <div class="study-markdown" dangerouslySetInnerHTML={{ __html: html }} />}
-            <p>
-              <a href={entry.url} {...linkAttributes(entry.url)}>
-                {m.readOn(websiteHost(entry))}
-              </a>
-              {m.internetRequired}
-            </p>
+            <StudyWebsiteLink entry={entry} />
           </>
         )
       )}

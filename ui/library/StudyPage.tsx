@@ -5,15 +5,14 @@
 import type { JSX } from 'preact';
 import { useContext, useMemo } from 'preact/hooks';
 import { findEdition } from '../foundations/releases';
-import { linkAttributes } from '../foundations/outsideLinks';
 import { StudyList } from './CollectionLists';
 import { LibraryIndexContext } from './indexContext';
 import type { LibraryViewProps } from './registry';
 import { libraryRouteAddress } from './route';
-import { websiteHost, type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
+import { type StudyEntry, type StudyList as Studies, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import { studyMessages as m } from './studyMessages';
-import { StudyTitle, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
+import { StudyTitle, StudyWebsiteLink, useStudyArticle, useStudyList, type StudyArticle } from './useStudyArticle';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
 
@@ -95,12 +94,7 @@ function StudyBody({
       {/* The markdown was rendered without raw HTML and its links rewritten; see studyMarkdown. */}
       {article.status === 'shown' && <div class="study-markdown" dangerouslySetInnerHTML={{ __html: html }} />}
       <p class="muted study-occurrence-note">{m.occurrenceNote(releaseId)}</p>
-      <p>
-        <a href={entry.url} {...linkAttributes(entry.url)}>
-          {m.readOn(websiteHost(entry))}
-        </a>
-        {m.internetRequired}
-      </p>
+      <StudyWebsiteLink entry={entry} />
     </>
   );
 }

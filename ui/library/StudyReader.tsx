@@ -5,12 +5,11 @@
 import { render, type JSX } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { findEdition } from '../foundations/releases';
-import { linkAttributes } from '../foundations/outsideLinks';
 import { websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
 import './studyReader.css';
 import { studyMessages as m } from './studyMessages';
-import { StudyTitle, useStudyArticle } from './useStudyArticle';
+import { StudyTitle, StudyWebsiteLink, useStudyArticle } from './useStudyArticle';
 
 const TEXT_RELEASE = 'n1904-2026-09-05-m2-v1';
 
@@ -155,12 +154,7 @@ function StudyReaderDialog({
         {/* The markdown was rendered without raw HTML and its links rewritten; see studyMarkdown. */}
         {article.status === 'shown' && <div class="study-markdown" onClick={onClick} dangerouslySetInnerHTML={{ __html: html }} />}
         {entry.language === 'greek' && <p class="muted study-occurrence-note">{m.occurrenceNote(releaseId)}</p>}
-        <p>
-          <a href={entry.url} {...linkAttributes(entry.url)}>
-            {m.readOn(websiteHost(entry))}
-          </a>
-          {m.internetRequired}
-        </p>
+        <StudyWebsiteLink entry={entry} />
         <ReaderHelp list={list} />
     </div>
   );

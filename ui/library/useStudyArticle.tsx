@@ -4,7 +4,9 @@
  */
 import type { JSX } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
-import { StudyLoadError, loadStudyList, loadStudyMarkdown, sharedStudyList, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
+import { linkAttributes } from '../foundations/outsideLinks';
+import { studyMessages as m } from './studyMessages';
+import { StudyLoadError, loadStudyList, loadStudyMarkdown, sharedStudyList, websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 
 /** The study list: this build's, or the one `options` describe (tests). */
 export function useStudyList(options?: StudyLoadOptions): StudyList | undefined {
@@ -76,5 +78,17 @@ export function StudyTitle({ entry }: { readonly entry: StudyEntry }): JSX.Eleme
       </span>
       {title.slice(at + headword.length)}
     </>
+  );
+}
+
+/** The way to the study on its author's website, which needs the internet. */
+export function StudyWebsiteLink({ entry }: { readonly entry: StudyEntry }): JSX.Element {
+  return (
+    <p>
+      <a href={entry.url} {...linkAttributes(entry.url)}>
+        {m.readOn(websiteHost(entry))}
+      </a>
+      {m.internetRequired}
+    </p>
   );
 }
