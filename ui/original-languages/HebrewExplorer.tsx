@@ -82,6 +82,23 @@ function useHebrewIndex(load: boolean): Load<HebrewIndex> {
 }
 
 /** The filter form: the trimmed input becomes the query, on page 1. */
+/** The way back above each face, and back to the reader passage the user came from. */
+function BackLinks({ href, label, returnTo }: { href: string; label: string; returnTo: string | undefined }): JSX.Element {
+  return (
+    <p>
+      <a href={href} data-library-top="">
+        {label}
+      </a>
+      {returnTo && (
+        <>
+          {' '}
+          <a href={returnTo}>{m.returnToScripture}</a>
+        </>
+      )}
+    </p>
+  );
+}
+
 function FilterForm({ query, help, rewrite }: { query: string; help: string; rewrite: (changes: { q?: string; page?: number }) => void }): JSX.Element {
   const [input, setInput] = useState(query);
   return (
@@ -147,17 +164,7 @@ function HebrewStudies(props: LibraryViewProps): JSX.Element {
   );
   return (
     <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.studiesRegion}>
-      <p>
-        <a href="/library?view=overview" data-library-top="">
-          {m.backToLibrary}
-        </a>
-        {returnTo && (
-          <>
-            {' '}
-            <a href={returnTo}>{m.returnToScripture}</a>
-          </>
-        )}
-      </p>
+      <BackLinks href="/library?view=overview" label={m.backToLibrary} returnTo={returnTo} />
       <h2 class="research-title">{m.studiesRegion}</h2>
       {!installed ? (
         <>
@@ -257,17 +264,7 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
 
   return (
     <section class="hebrew-explorer greek-research greek-research-embedded" aria-label={m.region}>
-      <p>
-        <a href={key ? `${home}&words=1` : '/library?view=hebrew'} data-library-top="">
-          {key ? m.backToExplorer : m.backToStudies}
-        </a>
-        {returnTo && (
-          <>
-            {' '}
-            <a href={returnTo}>{m.returnToScripture}</a>
-          </>
-        )}
-      </p>
+      <BackLinks href={key ? `${home}&words=1` : '/library?view=hebrew'} label={key ? m.backToExplorer : m.backToStudies} returnTo={returnTo} />
       <h2 class="research-title">{m.region}</h2>
       <p class="research-intro">{m.intro}</p>
       <p class="research-muted">{m.introDetail}</p>
