@@ -5,6 +5,7 @@
 import './foundations/theme.css';
 import { boot } from './foundations/boot';
 import { dataMessages } from './foundations/messages';
+import { idle } from './foundations/idle';
 import { findEdition } from './foundations/releases';
 import { lazyView, type RouteViewProps } from './foundations/shell';
 import { ReaderShell, startReader } from './reader';
@@ -45,8 +46,11 @@ const EnglishSeptuagintReader = lazyView<RouteViewProps<'septuagint-reader'>>(()
 );
 const GreekResearchPage = lazyView<RouteViewProps<'greek-research'>>(loadGreekResearchPage);
 const SourcesPage = lazyView<RouteViewProps<'sources'>>(() => import('./foundations/sources/SourcesPage').then((module) => module.SourcesPage));
-// The update panel is drawn only inside the desktop host, so a plain browser never loads it.
-const DesktopUpdatePanel = lazyView<Record<string, never>>(() => import('./updates').then((module) => module.DesktopUpdatePanel));
+// The update panel is drawn only inside the desktop host, so a plain browser never loads it; its
+// code and style wait until the first view is painted rather than delay that paint.
+const DesktopUpdatePanel = lazyView<Record<string, never>>(() =>
+  idle().then(() => import('./updates').then((module) => module.DesktopUpdatePanel)),
+);
 
 boot({
   editions: {
