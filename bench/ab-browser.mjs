@@ -5,60 +5,19 @@
 // medians and as the ratio B / A.
 //
 //   node bench/ab-browser.mjs --a base.store --b new.store --path '/read/GEN/1?…&panel=hebrew' --selector '.hebrew-word' [--rounds 10]
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { readdirSync, readFileSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
-import { args, chromiumFlags, waitForTime } from './browser-common.mjs';
+import { addPaintProbe, args, chromiumFlags, startServer, treeCpu, waitForTime } from './browser-common.mjs';
 
 const ROUNDS = Number(args.rounds ?? 10);
 
-const PROBE = (selector) => {
-  const check = () => {
-    if (window.__painted === undefined && document.querySelector(selector)) {
-      window.__painted = -1;
-      requestAnimationFrame(() => setTimeout(() => (window.__painted = performance.now()), 0));
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
-};
-
-async function serve(store) {
-  const child = spawn(args.serve ?? 'build/cpp/host/tessera-serve', ['--store', store, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [first] = await once(createInterface({ input: child.stdout }), 'line');
-  return { base: /http:\/\/127\.0\.0\.1:\d+/.exec(first)[0], stop: () => child.kill() };
-}
-
-// CPU time (user + system, ms) of the processes whose command line holds the marker and of their descendants.
-function treeCpu(mark) {
-  const procs = [];
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      procs.push({ pid: Number(name), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), marked: readFileSync(`/proc/${name}/cmdline`, 'utf8').includes(mark) });
-    } catch {
-      // The process ended while being read.
-    }
-  }
-  const chosen = new Set(procs.filter((p) => p.marked).map((p) => p.pid));
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const p of procs) if (!chosen.has(p.pid) && chosen.has(p.ppid)) (chosen.add(p.pid), (grew = true));
-  }
-  return procs.filter((p) => chosen.has(p.pid)).reduce((sum, p) => sum + p.ticks, 0) * 10;
-}
-
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
-const servers = { A: await serve(args.a), B: await serve(args.b) };
+const servers = { A: await startServer(args.a), B: await startServer(args.b) };
 const marker = `--tessera-ab=${process.pid}`;
 const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: [...chromiumFlags, marker] });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.addInitScript(PROBE, args.selector ?? 'article.scripture p');
+  await addPaintProbe(page, '__painted', [['', args.selector ?? 'article.scripture p']], { hidden: true });
   const visit = async (side) => {
     const before = treeCpu(marker);
     await page.goto(servers[side].base + args.path, { waitUntil: 'commit' });

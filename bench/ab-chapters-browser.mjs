@@ -5,12 +5,8 @@
 // machine shared with other work the CPU figure is the steadier one.
 //
 //   node bench/ab-chapters-browser.mjs --a base.store --b new.store [--book MAT] [--blocks 4] [--steps 6] [--dwell ms]
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { readdirSync, readFileSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
-import { addPaintProbe, args, chromiumFlags, fmt, summary, timePainted } from './browser-common.mjs';
+import { addPaintProbe, args, chromiumFlags, fmt, startServer, summary, timePainted, treeCpu } from './browser-common.mjs';
 
 const BLOCKS = Number(args.blocks ?? 4);
 const STEPS = Number(args.steps ?? 6);
@@ -18,31 +14,8 @@ const DWELL = Number(args.dwell ?? 0);
 const BOOK = args.book ?? 'MAT';
 const EDITION = args.edition ?? 'BSB';
 
-// CPU time (user + system, ms) of the processes whose command line holds the marker and of their descendants.
-function treeCpu(mark) {
-  const procs = [];
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      procs.push({ pid: Number(name), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), marked: readFileSync(`/proc/${name}/cmdline`, 'utf8').includes(mark) });
-    } catch {
-      // The process ended while being read.
-    }
-  }
-  const chosen = new Set(procs.filter((p) => p.marked).map((p) => p.pid));
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const p of procs) if (!chosen.has(p.pid) && chosen.has(p.ppid)) (chosen.add(p.pid), (grew = true));
-  }
-  return procs.filter((p) => chosen.has(p.pid)).reduce((sum, p) => sum + p.ticks, 0) * 10;
-}
-
 async function side(store, name) {
-  const server = spawn(args.serve ?? 'build/cpp/host/tessera-serve', ['--store', store, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [first] = await once(createInterface({ input: server.stdout }), 'line');
-  const base = /http:\/\/127\.0\.0\.1:\d+/.exec(first)[0];
+  const { base, stop } = await startServer(store);
   const mark = `--tessera-ab-chapters=${process.pid}-${name}`;
   const browser = await chromium.launch({ executablePath: args.chromium ?? '/usr/bin/chromium', args: [...chromiumFlags, mark] });
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
@@ -52,7 +25,7 @@ async function side(store, name) {
     const painted = await timePainted(page, `${base}/read/${BOOK}/${chapter}?translation=${EDITION}`, '__chapterPainted');
     return { painted, cpu: treeCpu(mark) - before };
   };
-  return { name, page, open, rows: [], close: async () => (await browser.close(), server.kill()) };
+  return { name, page, open, rows: [], close: async () => (await browser.close(), stop()) };
 }
 
 const sides = [await side(args.a, 'A'), await side(args.b, 'B')];
