@@ -9,6 +9,7 @@ import { isDesktopHost, restartProgram } from '../foundations/hostBridge';
 import { whenIdle } from '../foundations/idle';
 import type { StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
+import './linkButton.css';
 import './studyAlert.css';
 
 function restart(): void {

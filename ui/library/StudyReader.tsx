@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { findEdition } from '../foundations/releases';
 import { websiteHost, type StudyEntry, type StudyList, type StudyLoadOptions } from './studies';
 import { studyMarkdownHtml } from './studyMarkdown';
+import './linkButton.css';
 import './studyReader.css';
 import { studyMessages as m } from './studyMessages';
 import { StudyTitle, StudyWebsiteLink, useStudyArticle } from './useStudyArticle';

@@ -8,7 +8,7 @@ import { linkAttributes } from '../foundations/outsideLinks';
 import type { WordStudyLink } from '../original-languages';
 import type { StudyEntry, StudyList } from './studies';
 import { studyMessages as m } from './studyMessages';
-import './wordStudyLink.css';
+import './linkButton.css';
 
 /** The study list as a view sees it: undefined while loading, `failed` when it could not be read at all. */
 function useList(loadList: () => Promise<StudyList>): StudyList | 'failed' | undefined {
