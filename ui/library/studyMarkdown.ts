@@ -9,6 +9,10 @@ import { gfm, gfmHtml } from 'micromark-extension-gfm';
 import { keepHttpsLink, linkTarget, markdownTemplate } from '../foundations/markdownHtml';
 import './studyMarkdown.css';
 
+// The footnotes' heading is for screen readers (the rule above the notes sets them apart), hidden the
+// way the rest of the program hides such text.
+const footnotes = { labelAttributes: 'class="visually-hidden"' };
+
 /**
  * The HTML of `markdown`. Relative links resolve against the study's own address `base`;
  * `studyAddress` gives the in-program address of the study at a resolved address, if one is listed.
@@ -21,7 +25,7 @@ export function studyMarkdownHtml(
   studyAddress: (url: string) => string | undefined,
   asButtons = false,
 ): string {
-  const template = markdownTemplate(markdown, { extensions: [gfm()], htmlExtensions: [gfmHtml()] });
+  const template = markdownTemplate(markdown, { extensions: [gfm()], htmlExtensions: [gfmHtml(footnotes)] });
   for (const link of [...template.content.querySelectorAll('a')]) {
     const href = link.getAttribute('href') ?? '';
     if (href.startsWith('#')) continue;
