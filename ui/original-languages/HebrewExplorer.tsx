@@ -81,7 +81,6 @@ function useHebrewIndex(load: boolean): Load<HebrewIndex> {
   return index;
 }
 
-/** The filter form: the trimmed input becomes the query, on page 1. */
 /** The way back above each face, and back to the reader passage the user came from. */
 function BackLinks({ href, label, returnTo }: { href: string; label: string; returnTo: string | undefined }): JSX.Element {
   return (
@@ -200,7 +199,7 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
   const query = params.get('q') ?? '';
   const page = pageParameter(params.get('page'));
   const returnTo = readerReturn(params.get('returnTo'));
-  const [index, setIndex] = useState<Load<HebrewIndex>>({ status: 'loading' });
+  const index = useHebrewIndex(true);
   const [lemma, setLemma] = useState<Load<HebrewLemmaFile>>({ status: 'loading' });
   const [rows, setRows] = useState<Load<ReadonlyMap<string, KeyRow>>>({ status: 'loading' });
 
@@ -234,23 +233,18 @@ function WordExplorer({ params, navigate, bookmarks, toggleBookmark }: LibraryVi
   }, []);
 
   useEffect(() => {
+    if (key === '') return undefined;
+    if (!LEMMA_KEY.test(key)) {
+      setLemma({ status: 'failed', message: sourceEditionMessages.unknownLemmaKey });
+      return undefined;
+    }
     let live = true;
     corpus
-      .loadHebrewIndex()
+      .loadHebrewLemma(key)
       .then(
-        (value) => live && setIndex({ status: 'ready', value }),
-        (error: unknown) => live && setIndex({ status: 'failed', message: messageOf(error) }),
+        (value) => live && setLemma({ status: 'ready', value }),
+        (error: unknown) => live && setLemma({ status: 'failed', message: messageOf(error) }),
       );
-    if (key !== '') {
-      if (!LEMMA_KEY.test(key)) setLemma({ status: 'failed', message: sourceEditionMessages.unknownLemmaKey });
-      else
-        corpus
-          .loadHebrewLemma(key)
-          .then(
-            (value) => live && setLemma({ status: 'ready', value }),
-            (error: unknown) => live && setLemma({ status: 'failed', message: messageOf(error) }),
-          );
-    }
     return () => {
       live = false;
     };
