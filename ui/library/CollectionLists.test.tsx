@@ -7,8 +7,7 @@ import { ComparisonList, LexiconList } from './CollectionLists';
 import { LibraryIndexContext } from './indexContext';
 import type { ComparisonEntry, LemmaEntry, LibraryIndex } from './libraryIndex';
 import { listMessages as m } from './messages';
-import type { LibraryViewProps } from './registry';
-import { parseLibraryRoute } from './route';
+import { libraryViewProps } from './testing/viewProps';
 import { checkOccurrenceFile } from './WordPage';
 
 function comparison(n: number, start: string, changes: Partial<ComparisonEntry> = {}): ComparisonEntry {
@@ -62,15 +61,7 @@ beforeEach(() => {
 renderRoot((element) => (root = element));
 
 function show(List: typeof ComparisonList, index: LibraryIndex, query: string): void {
-  const props: LibraryViewProps = {
-    route: parseLibraryRoute(query),
-    locationKey: query,
-    params: new URLSearchParams(query),
-    navigate: (address) => void navigated.push(address),
-    bookmarks: [],
-    toggleBookmark: vi.fn(),
-    listsChanged: vi.fn(),
-  };
+  const props = libraryViewProps(query, { navigate: (address) => void navigated.push(address) });
   act(() =>
     render(
       <LibraryIndexContext.Provider value={index}>

@@ -7,8 +7,7 @@ import { renderRoot } from '../foundations/testing/renderRoot';
 import { VerifiedLoader } from '../foundations/verifiedLoad';
 import { LibraryIndexContext } from './indexContext';
 import type { LibraryIndex } from './libraryIndex';
-import type { LibraryViewProps } from './registry';
-import { parseLibraryRoute } from './route';
+import { libraryViewProps } from './testing/viewProps';
 import { clearStudyMemory, type StudyLoadOptions } from './studies';
 import { studyMessages as m } from './studyMessages';
 import { StudyPage } from './StudyPage';
@@ -23,15 +22,7 @@ function options(files = studyFiles(), pinned = pinnedBoth): StudyLoadOptions {
 }
 
 async function show(query: string, studies: StudyLoadOptions, index?: LibraryIndex): Promise<void> {
-  const props: LibraryViewProps = {
-    route: parseLibraryRoute(query),
-    locationKey: query,
-    params: new URLSearchParams(query),
-    navigate: vi.fn(),
-    bookmarks: [],
-    toggleBookmark: vi.fn(),
-    listsChanged: vi.fn(),
-  };
+  const props = libraryViewProps(query);
   act(() =>
     render(
       <LibraryIndexContext.Provider value={index}>

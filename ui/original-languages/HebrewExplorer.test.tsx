@@ -4,7 +4,7 @@ import { act } from 'preact/test-utils';
 import { describe, expect, it, vi } from 'vitest';
 import { fixtureFetch, type Json } from '../foundations/testing/editionFixtures';
 import { renderRoot } from '../foundations/testing/renderRoot';
-import { parseLibraryRoute, type LibraryViewProps } from '../library';
+import { libraryViewProps } from '../library/testing/viewProps';
 import { createHebrewCorpus } from './hebrew';
 import { HebrewExplorer } from './HebrewExplorer';
 import { createHebrewGlosses } from './hebrewGlosses';
@@ -24,15 +24,7 @@ async function show(query: string, change: { installed?: boolean; files?: (files
     corpus: createHebrewCorpus({ fetch, inventory: INVENTORY, studyCount: change.installed === false ? undefined : 2 }),
     glosses: createHebrewGlosses({ fetch }),
   };
-  const props: LibraryViewProps = {
-    route: parseLibraryRoute(`?${query}`),
-    locationKey: `?${query}`,
-    params: new URLSearchParams(query),
-    navigate: vi.fn(),
-    bookmarks: [],
-    toggleBookmark: vi.fn(),
-    listsChanged: vi.fn(),
-  };
+  const props = libraryViewProps(`?${query}`);
   act(() =>
     render(
       <HebrewSourcesContext.Provider value={sources}>

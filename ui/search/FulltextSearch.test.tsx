@@ -4,7 +4,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { sessionKeys } from '../foundations/storage';
-import { parseLibraryRoute, type LibraryViewProps } from '../library';
+import { libraryViewProps } from '../library/testing/viewProps';
 import { fixtureRelease } from './fixtureRelease';
 import { FulltextSearch } from './FulltextSearch';
 import { fulltextMessages as m } from './messages';
@@ -91,17 +91,7 @@ afterEach(() => {
   root.remove();
 });
 
-function props(query: string): LibraryViewProps {
-  return {
-    route: parseLibraryRoute(query),
-    locationKey: `?${query}`,
-    params: new URLSearchParams(query),
-    navigate,
-    bookmarks: [],
-    toggleBookmark: vi.fn(),
-    listsChanged: vi.fn(),
-  };
-}
+const props = (query: string) => libraryViewProps(`?${query}`, { navigate });
 
 function show(query: string, connect: ConnectSearch): void {
   act(() => render(<FulltextSearch {...props(query)} connect={connect} source={library.source} release={release} />, root));

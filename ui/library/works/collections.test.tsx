@@ -6,8 +6,7 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { eventually } from '../../foundations/testing/eventually';
-import { parseLibraryRoute } from '../route';
-import type { LibraryViewProps } from '../registry';
+import { libraryViewProps } from '../testing/viewProps';
 import { commentarySelection, CommentariesCollection } from './CommentariesCollection';
 import { AbbreviationTable, encyclopediaAddress, EncyclopediasCollection } from './EncyclopediasCollection';
 import { indexRows } from './headings';
@@ -44,18 +43,6 @@ async function settle(): Promise<void> {
   await eventually(() => expect(LOADING.filter((text) => root.textContent?.includes(text))).toEqual([]));
 }
 
-function props(query: string): LibraryViewProps {
-  return {
-    route: parseLibraryRoute(query),
-    locationKey: query,
-    params: new URLSearchParams(query),
-    navigate: vi.fn(),
-    bookmarks: [],
-    toggleBookmark: vi.fn(),
-    listsChanged: vi.fn(),
-  };
-}
-
 describe.skipIf(!built)('the Encyclopedias collection', () => {
   it('orders an exact title first and filters by initial and work', async () => {
     const catalog = await encyclopediaLoader().loadCatalog();
@@ -67,13 +54,13 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
   });
 
   it('browses the letter B and opens an article with its citations and related entries', async () => {
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=B')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&letter=B')} />, root));
     await settle();
     expect([...root.querySelectorAll('.encyclopedia-rows a')].map((a) => a.textContent)).toEqual(['Ben-']);
     expect(root.textContent).toContain(m.readings('1', 1, 1));
 
     act(() => render(null, root));
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&work=isbe&entry=aalar&browseWork=all')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&work=isbe&entry=aalar&browseWork=all')} />, root));
     await settle();
     expect(root.querySelector('h2')!.textContent).toBe('Aalar');
     expect([...root.querySelectorAll('.encyclopedia-related li a')].map((a) => a.textContent)).toEqual(['Altar']);
@@ -81,14 +68,14 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
   });
 
   it('moves the focus to the list when a letter is chosen', async () => {
-    const view = props('?view=encyclopedias');
+    const view = libraryViewProps('?view=encyclopedias');
     act(() => render(<EncyclopediasCollection {...view} />, root));
     await settle();
     const letterB = [...root.querySelectorAll('.encyclopedia-letters button')].find((b) => b.textContent === 'B') as HTMLButtonElement;
     act(() => letterB.click());
     expect(view.navigate).toHaveBeenLastCalledWith('/library?view=encyclopedias&letter=B');
     // The workspace answers with the new address; the same view shows it.
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=B')} navigate={view.navigate} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&letter=B')} navigate={view.navigate} />, root));
     await settle();
     expect([...root.querySelectorAll('.encyclopedia-rows a')].map((a) => a.textContent)).toEqual(['Ben-']);
     expect(document.activeElement?.id).toBe('encyclopedia-index-list');
@@ -96,21 +83,21 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
 
   it('returns to the row an article was opened from', async () => {
     history.replaceState(null, '', '/library?view=encyclopedias&letter=A');
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=A')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&letter=A')} />, root));
     await settle();
     const row = [...root.querySelectorAll<HTMLAnchorElement>('.encyclopedia-rows a')].find((a) => a.textContent === 'Abagtha')!;
     root.addEventListener('click', (event) => event.preventDefault());
     act(() => row.click());
     expect(JSON.parse(sessionStorage.getItem('ts-encyclopedia:/library?view=encyclopedias&letter=A')!)).toEqual({ y: 0, id: 'easton:abagtha' });
     act(() => render(null, root));
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=A')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&letter=A')} />, root));
     await settle();
     await eventually(() => expect(document.activeElement?.getAttribute('data-entry')).toBe('easton:abagtha'));
     sessionStorage.clear();
   });
 
   it('offers the works’ front matter and tables a list of abbreviations', async () => {
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&letter=B')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&letter=B')} />, root));
     await settle();
     const about = root.querySelector('.encyclopedia-about')!;
     expect(about.querySelector('summary')!.textContent).toBe(m.aboutWorksAndAbbreviations);
@@ -130,7 +117,7 @@ describe.skipIf(!built)('the Encyclopedias collection', () => {
   });
 
   it('says so for an entry the work does not have', async () => {
-    act(() => render(<EncyclopediasCollection {...props('?view=encyclopedias&work=isbe&entry=nothing')} />, root));
+    act(() => render(<EncyclopediasCollection {...libraryViewProps('?view=encyclopedias&work=isbe&entry=nothing')} />, root));
     await settle();
     expect(root.textContent).toContain(m.entryUnavailable);
   });
@@ -154,18 +141,18 @@ describe.skipIf(!built)('the Commentaries collection', () => {
   });
 
   it('shows a book introduction, and says when a book has none', async () => {
-    act(() => render(<CommentariesCollection {...props('?view=commentaries&commentaryBook=JHN&commentaryChapter=1&commentaryView=intro')} />, root));
+    act(() => render(<CommentariesCollection {...libraryViewProps('?view=commentaries&commentaryBook=JHN&commentaryChapter=1&commentaryView=intro')} />, root));
     await settle();
     expect(root.querySelector('.resource-header h2')!.textContent).toBe('John · Introduction');
     expect(root.querySelector('#barnes-JHN-1-p-0')!.textContent).toContain('PREFACE TO THE FIXTURE GOSPEL');
     act(() => render(null, root));
-    act(() => render(<CommentariesCollection {...props('?view=commentaries&commentaryBook=PSA&commentaryChapter=3&commentaryView=intro')} />, root));
+    act(() => render(<CommentariesCollection {...libraryViewProps('?view=commentaries&commentaryBook=PSA&commentaryChapter=3&commentaryView=intro')} />, root));
     await settle();
     expect(root.textContent).toContain(m.noIntroduction);
   });
 
   it('searches the book from the address and links each hit to its paragraph', async () => {
-    act(() => render(<CommentariesCollection {...props('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=+FIXTURE+')} />, root));
+    act(() => render(<CommentariesCollection {...libraryViewProps('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=+FIXTURE+')} />, root));
     await settle();
     expect(root.querySelector<HTMLInputElement>('.commentary-search input')!.value).toBe('FIXTURE');
     expect(root.querySelector('[role=status]')!.textContent).toBe(m.matchCount('4', false));
@@ -180,7 +167,7 @@ describe.skipIf(!built)('the Commentaries collection', () => {
   });
 
   it('writes the query over the current entry, and clears it', async () => {
-    const view = props('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=loved');
+    const view = libraryViewProps('?view=commentaries&commentaryBook=JHN&commentaryChapter=3&commentaryQ=loved');
     act(() => render(<CommentariesCollection {...view} />, root));
     await settle();
     expect(root.querySelector('.commentary-hits a')!.textContent).toBe('John 3:16');
